@@ -1,0 +1,66 @@
+// core.h -- what devices (and the simulator's test API) see of the platform core
+//
+// The game never includes this: it talks to screen.h and system.h only.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace platform::core {
+
+inline constexpr int kConsoleRows = 25;
+inline constexpr int kConsoleColumns = 80;
+
+// Input, pushed by the device -----------------------------------------------------
+
+// A key as the BIOS gives it: ascii 0 or 224 is an extended key, read as 0 then scan.
+void PushKey(std::uint8_t ascii, std::uint8_t scan = 0);
+// The raw pointer position in screen pixels; the core clamps it to the limits.
+void SetMousePosition(int x, int y);
+void SetMouseButtons(bool left, bool middle, bool right);
+// Closing the window, Ctrl+C, SIGTERM: runs the game's quit handler, or ends the program.
+void RequestQuit();
+
+// What the device shows ---------------------------------------------------------
+
+// 640 x 480 colour indices, row by row.
+std::span<const std::uint8_t> Framebuffer();
+// True while the display is in graphics mode (otherwise the console is shown).
+bool GraphicsMode();
+// CP437 characters of the 80 x 25 text console, row by row.
+std::span<const char> ConsoleCells();
+int ConsoleCursorRow();     // 0-based
+int ConsoleCursorColumn();  // 0-based
+// Changes whenever the framebuffer, the console or the mode changes.
+std::uint64_t ScreenGeneration();
+// The pointer as the player should see it: shown and outside any hidden area.
+bool PointerVisible();
+int PointerX();
+int PointerY();
+
+// Heap ledger -------------------------------------------------------------------
+
+std::size_t HeapBytesInUse();
+std::size_t HeapPeakBytes();
+std::size_t HeapBlocksInUse();
+// The heap holds at most this many bytes in use (HeapHasRoom says no beyond).
+void SetHeapBudget(std::size_t bytes);
+
+// Chance ------------------------------------------------------------------------
+
+// Random returns these values first, in order (each must be below its n).
+void ScriptRandom(std::vector<std::uint16_t> draws);
+// Random draws left in the script.
+std::size_t ScriptedDrawsLeft();
+// Randomize seeds with this value instead of the time of day (replays, tests).
+void FixSeed(std::uint64_t seed);
+// The seed of the last Randomize.
+std::uint64_t LastSeed();
+
+// Everything back to its state at program start (the simulator between tests).
+void Reset();
+
+}  // namespace platform::core
