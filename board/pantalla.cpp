@@ -1,0 +1,1 @@
+// pantalla.cpp -- to come

@@ -1,0 +1,1 @@
+// pantalla_draw.cpp -- to come

@@ -1,0 +1,1 @@
+// sprites.cpp -- to come

@@ -1,0 +1,1 @@
+// retardo.cpp -- to come

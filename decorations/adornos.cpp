@@ -1,0 +1,1 @@
+// adornos.cpp -- to come

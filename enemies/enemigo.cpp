@@ -1,0 +1,1 @@
+// enemigo.cpp -- to come

@@ -1,0 +1,1 @@
+// enemigo_draw.cpp -- to come

@@ -1,0 +1,1 @@
+// fichgraf.cpp -- to come

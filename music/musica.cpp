@@ -1,0 +1,1 @@
+// musica.cpp -- to come
