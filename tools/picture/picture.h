@@ -1,0 +1,72 @@
+// picture.h -- 16-colour pictures: the palette, the .rle and .raw formats, PNG files
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace picture {
+
+inline constexpr int kScreenWidth = 640;
+inline constexpr int kScreenHeight = 480;
+inline constexpr int kDigitSize = 24;
+
+struct Rgb {
+  std::uint8_t r, g, b;
+};
+
+// The standard 16 colours of the VGA palette, by colour index.
+inline constexpr std::array<Rgb, 16> kPalette = {{
+    {0x00, 0x00, 0x00},
+    {0x00, 0x00, 0xAA},
+    {0x00, 0xAA, 0x00},
+    {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00},
+    {0xAA, 0x00, 0xAA},
+    {0xAA, 0x55, 0x00},
+    {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55},
+    {0x55, 0x55, 0xFF},
+    {0x55, 0xFF, 0x55},
+    {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55},
+    {0xFF, 0x55, 0xFF},
+    {0xFF, 0xFF, 0x55},
+    {0xFF, 0xFF, 0xFF},
+}};
+
+// The palette index closest to the colour (squared RGB distance; the lower index on a tie).
+std::uint8_t NearestColour(Rgb colour);
+
+// A picture of colour indices 0..15, row by row from the top.
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;
+};
+
+// Run-length bytes: high nibble run length - 1, low nibble colour. Runs are as long
+// as possible (up to 16) and run on from one row into the next.
+std::vector<std::uint8_t> EncodeRle(const std::vector<std::uint8_t>& pixels);
+// Every pixel the runs stand for, however many there are.
+std::vector<std::uint8_t> DecodeRle(const std::vector<std::uint8_t>& bytes);
+
+// Whole files. Each returns false and sets error (naming the file and the fault).
+bool ReadBytes(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error);
+bool WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                std::string& error);
+// A PNG of any colour type, each pixel mapped to the nearest palette colour; it must be
+// width x height pixels.
+bool ReadPng(const std::string& path, int width, int height, Image& image, std::string& error);
+// An indexed PNG with the 16-colour palette.
+bool WritePng(const std::string& path, const Image& image, std::string& error);
+
+// The game's formats: a full screen of runs, and a digit image of 24 x 24 bytes.
+bool ReadRle(const std::string& path, Image& image, std::string& error);
+bool WriteRle(const std::string& path, const Image& image, std::string& error);
+bool ReadRaw(const std::string& path, Image& image, std::string& error);
+bool WriteRaw(const std::string& path, const Image& image, std::string& error);
+
+}  // namespace picture
