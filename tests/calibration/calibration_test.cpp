@@ -32,7 +32,7 @@ std::uint16_t Calibrate(const CalibrationCase& c) {
 
 TEST(Calibration, DelayScalesWithTheMeasuredWait) {
   const CalibrationCase cases[] = {
-      {"exact", Hundredths(10, 15, 30, 40), 275, 275},
+      {"whole hundredths: 275 ms reads as 270", Hundredths(10, 15, 30, 40), 275, 280},
       {"a little slow", Hundredths(10, 15, 30, 40), 280, 270},
       {"minute changes between readings", Hundredths(10, 15, 59, 90), 270, 280},
       {"hour changes between readings", Hundredths(10, 59, 59, 90), 270, 280},
