@@ -234,10 +234,12 @@ TEST(BoardModelHeap, NoRoomLeavesAHeldBoardAsItWas) {
   EXPECT_EQ(sim::HeapBytesInUse(), 0u);
 }
 
-TEST(BoardModelInit, InitClearsThePreferenceFlag) {
+TEST(BoardModelInit, InitSeedsTheGeneratorAndClearsThePreferenceFlag) {
   sim::Reset();
+  platform::core::FixSeed(1234);
   pantalla::PreferenceAsked = true;
   pantalla::Init();
+  EXPECT_EQ(platform::core::LastSeed(), 1234u);
   EXPECT_FALSE(pantalla::PreferenceAsked);
 }
 

@@ -225,6 +225,13 @@ TEST_F(EnemyModel, RandomPlacementsLandOnlyOnTheBorder) {
   EXPECT_EQ(seen.size(), 48u);  // every border square comes up
 }
 
+TEST(EnemyModelInit, InitSeedsTheGenerator) {
+  sim::Reset();
+  platform::core::FixSeed(1234);
+  enemigo::Init();
+  EXPECT_EQ(platform::core::LastSeed(), 1234u);
+}
+
 // Every operation with a status, on a none handle.
 TEST(EnemyModelNone, OperationsOnANoneHandleReportFalseAndTouchNothing) {
   sim::Reset();
