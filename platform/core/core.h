@@ -18,6 +18,8 @@ inline constexpr int kConsoleColumns = 80;
 
 // A key as the BIOS gives it: ascii 0 or 224 is an extended key, read as 0 then scan.
 void PushKey(std::uint8_t ascii, std::uint8_t scan = 0);
+// Keys pushed and not read yet (the second code of a half-read extended key counts as one).
+std::size_t KeysWaiting();
 // The raw pointer position in screen pixels; the core clamps it to the limits.
 void SetMousePosition(int x, int y);
 void SetMouseButtons(bool left, bool middle, bool right);

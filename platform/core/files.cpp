@@ -1,0 +1,281 @@
+// files.cpp -- buffered files of the current directory; a created file replaces its name atomically
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/core.h"
+#include "platform/core/internal.h"
+#include "platform/system.h"
+
+namespace platform {
+
+struct File {
+  int fd = -1;
+  std::string name;  // as the game gave it, for messages
+  bool writing = false;
+  std::string target;     // the path a created file replaces when it is closed
+  std::string temporary;  // where a created file is written until then
+  bool at_end = false;
+  std::vector<std::uint8_t> buffer = std::vector<std::uint8_t>(kBufferSize);
+  std::size_t read_position = 0;  // unread bytes are buffer[read_position, filled)
+  std::size_t filled = 0;
+
+  static constexpr std::size_t kBufferSize = 64 * 1024;
+};
+
+namespace {
+
+std::vector<File*> open_files;
+
+// Closes the descriptor and drops a created file's temporary: the old file stays whole.
+void Abandon(File& file) {
+  if (file.fd >= 0) ::close(file.fd);
+  file.fd = -1;
+  if (file.writing && !file.temporary.empty()) ::unlink(file.temporary.c_str());
+  file.temporary.clear();
+}
+
+[[noreturn]] void Fail(const char* operation, std::string_view name) {
+  const int error = errno;
+  std::string message = "Error de fichero: no se pudo ";
+  message += operation;
+  message += " \"" + std::string(name) + "\" (errno " + std::to_string(error) + ": ";
+  message += std::strerror(error);
+  message += ").";
+  core::FatalError(message);
+}
+
+[[noreturn]] void FailWith(File& file, const char* operation) {
+  const int error = errno;
+  Abandon(file);
+  errno = error;
+  Fail(operation, file.name);
+}
+
+File* Register(File* file) {
+  open_files.push_back(file);
+  return file;
+}
+
+void Unregister(File* file) {
+  std::erase(open_files, file);
+}
+
+// Reads into the buffer; false at the end of the file.
+bool Refill(File& file) {
+  ssize_t count;
+  do {
+    count = ::read(file.fd, file.buffer.data(), file.buffer.size());
+  } while (count < 0 && errno == EINTR);
+  if (count < 0) FailWith(file, "leer");
+  file.read_position = 0;
+  file.filled = static_cast<std::size_t>(count);
+  if (count == 0) file.at_end = true;
+  return count > 0;
+}
+
+// The next byte, or -1 at the end of the file (the end flag is then set).
+int NextByte(File& file) {
+  if (file.read_position == file.filled && !Refill(file)) return -1;
+  return file.buffer[file.read_position++];
+}
+
+void WriteAll(File& file, const std::uint8_t* bytes, std::size_t size) {
+  while (size > 0) {
+    const ssize_t count = ::write(file.fd, bytes, size);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) FailWith(file, "escribir");
+    bytes += count;
+    size -= static_cast<std::size_t>(count);
+  }
+}
+
+void Flush(File& file) {
+  WriteAll(file, file.buffer.data(), file.filled);
+  file.filled = 0;
+}
+
+void Put(File& file, std::string_view bytes) {
+  if (!file.writing) {
+    errno = EBADF;  // the file was opened for reading only
+    FailWith(file, "escribir");
+  }
+  for (const char c : bytes) {
+    if (file.filled == file.buffer.size()) Flush(file);
+    file.buffer[file.filled++] = static_cast<std::uint8_t>(c);
+  }
+}
+
+// A symbolic link is followed, so the file it names is replaced and the link kept.
+std::string ReplacedPath(const std::string& name) {
+  struct stat status {};
+  if (::lstat(name.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return name;
+  char resolved[PATH_MAX];
+  return ::realpath(name.c_str(), resolved) != nullptr ? std::string(resolved) : name;
+}
+
+std::string TemporaryPattern(const std::string& target) {
+  const std::size_t slash = target.rfind('/');
+  const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  return folder + "." + base + ".XXXXXX";
+}
+
+// The replaced file's permissions, or the usual ones for a new file.
+mode_t CreatedMode(const std::string& target) {
+  struct stat status {};
+  if (::stat(target.c_str(), &status) == 0) return status.st_mode & 07777;
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+// Makes the rename itself durable; a folder that can't be synced is no failure.
+void SyncFolderOf(const std::string& target) {
+  const std::size_t slash = target.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+void FinishCreated(File& file) {
+  Flush(file);
+  if (::fsync(file.fd) != 0) FailWith(file, "escribir");
+  const int fd = std::exchange(file.fd, -1);
+  if (::close(fd) != 0) FailWith(file, "cerrar");
+  if (::rename(file.temporary.c_str(), file.target.c_str()) != 0) FailWith(file, "reemplazar");
+  file.temporary.clear();
+  SyncFolderOf(file.target);
+}
+
+}  // namespace
+
+bool FileExists(std::string_view name) {
+  struct stat status {};
+  return ::stat(std::string(name).c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// Mended: the file is opened for reading only, since the game only reads through
+// it; a read-only records.txt no longer stops the game.
+File* OpenFile(std::string_view name) {
+  const std::string path(name);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) Fail("abrir", name);
+  auto* file = new File;
+  file->fd = fd;
+  file->name = path;
+  return Register(file);
+}
+
+// Mended: the new content goes to a temporary file that replaces the name only
+// when it is closed, so a failure never leaves a half-written file behind.
+File* CreateFile(std::string_view name) {
+  const std::string path(name);
+  const std::string target = ReplacedPath(path);
+  std::string temporary = TemporaryPattern(target);
+  const int fd = ::mkstemp(temporary.data());
+  if (fd < 0) Fail("crear", name);
+  ::fchmod(fd, CreatedMode(target));
+  auto* file = new File;
+  file->fd = fd;
+  file->name = path;
+  file->writing = true;
+  file->target = target;
+  file->temporary = temporary;
+  return Register(file);
+}
+
+void CloseFile(File*& file) {
+  if (file == nullptr) return;
+  if (file->writing) {
+    FinishCreated(*file);
+  } else {
+    ::close(file->fd);
+  }
+  Unregister(file);
+  delete file;
+  file = nullptr;
+}
+
+std::size_t FileReadBytes(File& file, std::span<std::uint8_t> buffer) {
+  std::size_t delivered = 0;
+  while (delivered < buffer.size()) {
+    if (file.read_position == file.filled && !Refill(file)) break;
+    const std::size_t count = std::min(buffer.size() - delivered, file.filled - file.read_position);
+    std::memcpy(buffer.data() + delivered, file.buffer.data() + file.read_position, count);
+    file.read_position += count;
+    delivered += count;
+  }
+  return delivered;
+}
+
+char FileReadChar(File& file) {
+  const int byte = NextByte(file);
+  return byte < 0 ? char{26} : static_cast<char>(byte);
+}
+
+bool FileAtEnd(const File& file) {
+  return file.at_end;
+}
+
+std::uint16_t FileReadNumber(File& file) {
+  int byte = NextByte(file);
+  while (byte >= 0 && core::IsWordSeparator(static_cast<char>(byte))) byte = NextByte(file);
+  std::string word;
+  while (byte >= 0 && !core::IsWordSeparator(static_cast<char>(byte))) {
+    word.push_back(static_cast<char>(byte));
+    if (word.size() == core::kMaxWord) break;
+    byte = NextByte(file);
+  }
+  // The separator that ended the word is taken; after a CR also the byte behind it.
+  if (byte == '\r') NextByte(file);
+  return core::WordToNumber(word);
+}
+
+void FileReadLine(File& file, std::span<char> buffer) {
+  std::size_t stored = 0;
+  while (stored < buffer.size()) {
+    const int byte = NextByte(file);
+    if (byte < 0 || byte == '\n') break;
+    if (byte != '\r') buffer[stored++] = static_cast<char>(byte);
+  }
+  if (stored < buffer.size()) buffer[stored] = '\0';
+}
+
+void FileWriteNumber(File& file, std::uint16_t value) {
+  Put(file, std::to_string(value));
+}
+void FileWriteChar(File& file, char c) {
+  Put(file, std::string_view(&c, 1));
+}
+void FileWriteText(File& file, std::string_view text) {
+  Put(file, text.substr(0, text.find('\0')));
+}
+void FileWriteLineEnd(File& file) {
+  Put(file, "\r\n");
+}
+
+namespace core {
+
+// Files a finished program left open are closed; created ones never replace their name.
+void ResetFiles() {
+  for (File* file : open_files) {
+    Abandon(*file);
+    delete file;
+  }
+  open_files.clear();
+}
+
+}  // namespace core
+}  // namespace platform

@@ -1,0 +1,79 @@
+// keyboard.cpp -- the key queue: DOS key codes as ReadKey gives them
+#include <deque>
+#include <limits>
+#include <optional>
+#include <utility>
+
+#include "platform/core/core.h"
+#include "platform/core/internal.h"
+#include "platform/device.h"
+#include "platform/screen.h"
+
+namespace platform {
+namespace {
+
+constexpr std::uint64_t kPollWaitUs = 1000;
+
+struct Key {
+  std::uint8_t ascii;
+  std::uint8_t scan;
+
+  // 0 and 224 (the separate cursor keys) are read as 0, then the scan code.
+  bool Extended() const { return ascii == 0 || ascii == 224; }
+};
+
+struct KeyboardState {
+  std::deque<Key> keys;
+  std::optional<char> second_code;  // of an extended key whose 0 was read
+  bool polled_empty = false;        // the last KeyPressed found nothing and no wait came since
+};
+
+KeyboardState keyboard;
+
+bool Waiting() {
+  return keyboard.second_code || !keyboard.keys.empty();
+}
+
+}  // namespace
+
+bool KeyPressed() {
+  device::PollInput();
+  if (!Waiting() && keyboard.polled_empty) {
+    // A tight polling loop: wait a little for input instead of spinning.
+    device::WaitForInput(device::Now() + kPollWaitUs);
+  }
+  keyboard.polled_empty = !Waiting();
+  return Waiting();
+}
+
+char ReadKey() {
+  core::NoteWait();
+  if (keyboard.second_code) return *std::exchange(keyboard.second_code, std::nullopt);
+  while (keyboard.keys.empty()) device::WaitForInput(std::numeric_limits<std::uint64_t>::max());
+  const Key key = keyboard.keys.front();
+  keyboard.keys.pop_front();
+  if (!key.Extended()) return static_cast<char>(key.ascii);
+  keyboard.second_code = static_cast<char>(key.scan);
+  return '\0';
+}
+
+namespace core {
+
+void PushKey(std::uint8_t ascii, std::uint8_t scan) {
+  keyboard.keys.push_back({ascii, scan});
+}
+
+std::size_t KeysWaiting() {
+  return keyboard.keys.size() + (keyboard.second_code ? 1 : 0);
+}
+
+void NoteWait() {
+  keyboard.polled_empty = false;
+}
+
+void ResetKeyboard() {
+  keyboard = KeyboardState{};
+}
+
+}  // namespace core
+}  // namespace platform

@@ -1,0 +1,110 @@
+// mouse.cpp -- the mouse state: raw position from the device, limits, pointer visibility
+#include <algorithm>
+#include <tuple>
+#include <utility>
+
+#include "platform/core/core.h"
+#include "platform/core/internal.h"
+#include "platform/device.h"
+#include "platform/screen.h"
+
+namespace platform {
+namespace {
+
+struct Rectangle {
+  int left = 0;
+  int top = 0;
+  int right = kScreenWidth - 1;
+  int bottom = kScreenHeight - 1;
+
+  bool Contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+};
+
+struct MouseData {
+  int raw_x = kScreenWidth / 2;
+  int raw_y = kScreenHeight / 2;
+  MouseState buttons;  // only the buttons are used
+  Rectangle limits;
+  bool shown = false;
+  bool hide_area_active = false;
+  Rectangle hide_area;
+};
+
+MouseData mouse;
+
+int ClampedX() {
+  return std::clamp(mouse.raw_x, mouse.limits.left, mouse.limits.right);
+}
+int ClampedY() {
+  return std::clamp(mouse.raw_y, mouse.limits.top, mouse.limits.bottom);
+}
+
+// Ranges given the wrong way round are taken as meant, as the mouse driver does.
+std::pair<int, int> Ordered(int a, int b) {
+  return {std::min(a, b), std::max(a, b)};
+}
+
+}  // namespace
+
+bool MouseReset() {
+  mouse.limits = Rectangle{};
+  mouse.shown = false;
+  mouse.hide_area_active = false;
+  return device::MousePresent();
+}
+
+void ShowMouse(bool show) {
+  mouse.shown = show;
+  mouse.hide_area_active = false;
+}
+
+void ReadMouse(MouseState& state) {
+  device::PollInput();
+  state = mouse.buttons;
+  state.x = static_cast<std::uint16_t>(ClampedX());
+  state.y = static_cast<std::uint16_t>(ClampedY());
+}
+
+void SetMouseLimits(std::uint16_t xmin, std::uint16_t xmax, std::uint16_t ymin,
+                    std::uint16_t ymax) {
+  std::tie(mouse.limits.left, mouse.limits.right) = Ordered(xmin, xmax);
+  std::tie(mouse.limits.top, mouse.limits.bottom) = Ordered(ymin, ymax);
+}
+
+void HideMouseIn(std::uint16_t left, std::uint16_t top, std::uint16_t right, std::uint16_t bottom) {
+  std::tie(mouse.hide_area.left, mouse.hide_area.right) = Ordered(left, right);
+  std::tie(mouse.hide_area.top, mouse.hide_area.bottom) = Ordered(top, bottom);
+  mouse.hide_area_active = true;
+}
+
+namespace core {
+
+void SetMousePosition(int x, int y) {
+  mouse.raw_x = x;
+  mouse.raw_y = y;
+}
+
+void SetMouseButtons(bool left, bool middle, bool right) {
+  mouse.buttons.left = left;
+  mouse.buttons.middle = middle;
+  mouse.buttons.right = right;
+}
+
+bool PointerVisible() {
+  return mouse.shown &&
+         !(mouse.hide_area_active && mouse.hide_area.Contains(PointerX(), PointerY()));
+}
+
+int PointerX() {
+  return ClampedX();
+}
+int PointerY() {
+  return ClampedY();
+}
+
+void ResetMouse() {
+  mouse = MouseData{};
+}
+
+}  // namespace core
+}  // namespace platform

@@ -1,0 +1,69 @@
+// quit.cpp -- ending the program, the game's quit handler, and resetting the whole core
+#include <cstdio>
+#include <string>
+
+#include "platform/core/core.h"
+#include "platform/core/internal.h"
+#include "platform/cp437.h"
+#include "platform/device.h"
+#include "platform/screen.h"
+#include "platform/system.h"
+
+namespace platform {
+namespace {
+
+struct QuitState {
+  void (*handler)() = nullptr;
+  bool quitting = false;  // a handler is running: a second request changes nothing
+};
+
+QuitState quit;
+
+}  // namespace
+
+void SetQuitHandler(void (*handler)()) {
+  quit.handler = handler;
+}
+
+[[noreturn]] void ExitProgram(int status) {
+  device::EndProgram(status);
+}
+
+namespace core {
+
+void RequestQuit() {
+  if (quit.quitting) return;
+  if (quit.handler == nullptr) device::EndProgram(0);
+  quit.quitting = true;
+  quit.handler();
+  quit.quitting = false;
+}
+
+void FatalError(std::string_view utf8_message) {
+  std::fprintf(stderr, "%.*s\n", static_cast<int>(utf8_message.size()), utf8_message.data());
+  ConsoleWrite(cp437::FromUtf8(utf8_message));
+  ConsoleNewLine();
+  device::ShowFatalError(utf8_message);
+  ShowConsole();
+  device::EndProgram(1);
+}
+
+void ResetQuit() {
+  quit = QuitState{};
+}
+
+void Reset() {
+  ResetFiles();
+  ResetScreen();
+  ResetConsole();
+  ResetEditor();
+  ResetKeyboard();
+  ResetMouse();
+  ResetHeap();
+  ResetChance();
+  ResetTime();
+  ResetQuit();
+}
+
+}  // namespace core
+}  // namespace platform

@@ -1,0 +1,148 @@
+// device.cpp -- the simulator as a device: a virtual clock, scripted keys and mouse
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "platform/core/core.h"
+#include "platform/device.h"
+#include "platform/sim/machine.h"
+
+namespace sim {
+namespace {
+
+constexpr std::uint64_t kForever = std::numeric_limits<std::uint64_t>::max();
+
+std::string AtTime(std::uint64_t us) {
+  return " at " + std::to_string(us / 1000) + " ms";
+}
+
+void FireQuitBefore(std::uint64_t target) {
+  Machine& m = machine();
+  if (!m.quit_at_us || *m.quit_at_us > target) return;
+  m.now_us = std::max(m.now_us, *m.quit_at_us);
+  m.quit_at_us.reset();
+  platform::core::RequestQuit();
+}
+
+// Moves the clock forward; the window closes on the way when QuitAt says so.
+void AdvanceTo(std::uint64_t target) {
+  FireQuitBefore(target);
+  Machine& m = machine();
+  const std::uint64_t limit = m.options.time_limit_ms * 1000;
+  if (target > limit) {
+    m.now_us = std::max(m.now_us, limit);
+    throw Stop(End::kTimeLimit, 0, "the program still ran at the time limit" + AtTime(limit));
+  }
+  m.now_us = std::max(m.now_us, target);
+}
+
+void PushDueKeys() {
+  Machine& m = machine();
+  while (!m.keys.empty() && m.keys.front().not_before_us <= m.now_us) {
+    platform::core::PushKey(m.keys.front().ascii, m.keys.front().scan);
+    m.keys.pop_front();
+  }
+}
+
+platform::MouseState CurrentMouse() {
+  const Machine& m = machine();
+  if (m.mouse_bot) return m.mouse_bot(m.now_us / 1000);
+  const auto after = std::upper_bound(
+      m.mouse_timeline.begin(), m.mouse_timeline.end(), m.now_us,
+      [](std::uint64_t now, const MouseEvent& event) { return now < event.at_us; });
+  return after == m.mouse_timeline.begin() ? platform::MouseState{} : std::prev(after)->state;
+}
+
+void UpdateMouse() {
+  const Machine& m = machine();
+  if (!m.mouse_bot && m.mouse_timeline.empty()) return;
+  const platform::MouseState state = CurrentMouse();
+  platform::core::SetMousePosition(state.x, state.y);
+  platform::core::SetMouseButtons(state.left, state.middle, state.right);
+}
+
+// A Delay lasts delay_stretch times its length; a Beep's wait keeps its length.
+std::uint64_t StretchedTarget(std::uint64_t deadline) {
+  const Machine& m = machine();
+  const std::uint64_t length = deadline - m.now_us;
+  if (m.tone_end_us == deadline) return deadline;
+  return m.now_us + static_cast<std::uint64_t>(
+                        std::llround(static_cast<double>(length) * m.options.delay_stretch));
+}
+
+// ReadKey with nothing left to read: only a pending quit can still end the wait.
+void WaitForever() {
+  const Machine& m = machine();
+  if (!m.quit_at_us) {
+    throw Stop(End::kScriptExhausted, 0,
+               "the program waits for a key, but the script holds no more" + AtTime(m.now_us));
+  }
+  AdvanceTo(*m.quit_at_us);
+}
+
+}  // namespace
+}  // namespace sim
+
+namespace platform::device {
+
+std::uint64_t Now() {
+  return sim::machine().now_us;
+}
+
+std::uint64_t TimeOfDayAtZero() {
+  return std::uint64_t{sim::machine().options.start_time_of_day} * 10000;
+}
+
+void WaitUntil(std::uint64_t deadline) {
+  if (deadline > sim::machine().now_us) sim::AdvanceTo(sim::StretchedTarget(deadline));
+  PollInput();
+}
+
+void WaitForInput(std::uint64_t deadline) {
+  sim::Machine& m = sim::machine();
+  PollInput();
+  if (core::KeysWaiting() > 0) return;
+  if (!m.keys.empty() && std::max(m.now_us, m.keys.front().not_before_us) <= deadline) {
+    sim::AdvanceTo(m.keys.front().not_before_us);
+  } else if (deadline == sim::kForever) {
+    sim::WaitForever();
+  } else {
+    sim::AdvanceTo(deadline);
+  }
+  PollInput();
+}
+
+void PollInput() {
+  sim::PushDueKeys();
+  sim::UpdateMouse();
+}
+
+bool SetGraphics(bool graphics) {
+  return !graphics || sim::machine().options.graphics_available;
+}
+
+bool MousePresent() {
+  return sim::machine().options.mouse_present;
+}
+
+void Tone(std::uint16_t frequency, std::uint64_t start, std::uint64_t end) {
+  sim::machine().tones.push_back({frequency, start, end});
+  sim::machine().tone_end_us = end;
+}
+
+void ConsoleOutput(std::string_view text) {
+  sim::machine().console_output += text;
+}
+
+void ShowFatalError(std::string_view message) {
+  sim::machine().fatal_messages.emplace_back(message);
+}
+
+[[noreturn]] void EndProgram(int status) {
+  throw sim::Stop(sim::End::kExited, status,
+                  "the program ended with status " + std::to_string(status) +
+                      sim::AtTime(sim::machine().now_us));
+}
+
+}  // namespace platform::device
