@@ -1,0 +1,17 @@
+// events.h -- window events and signals taken into the platform core
+#pragma once
+
+#include <SDL.h>
+
+namespace platform::sdl::events {
+
+// Ctrl+C and SIGTERM ask the game to quit, as closing the window does.
+void InstallSignalHandlers();
+// Takes one event into the core; true when it was input (a key, the mouse).
+bool Handle(const SDL_Event& event);
+// Takes every waiting event into the core; true when input came.
+bool Pump();
+// Runs the game's quit handler once a quit was asked for.
+void DeliverQuit();
+
+}  // namespace platform::sdl::events

@@ -1,0 +1,60 @@
+// terminal.cpp -- the console on the terminal: stdout for output, stdin for keys
+#include "platform/sdl/terminal.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "platform/core/core.h"
+#include "platform/cp437.h"
+
+namespace platform::sdl::terminal {
+namespace {
+
+constexpr std::uint8_t kEnter = 13;
+
+bool input_ended = false;
+
+bool StdinReady(int timeout_ms) {
+  pollfd stdin_poll{STDIN_FILENO, POLLIN, 0};
+  return poll(&stdin_poll, 1, timeout_ms) > 0;
+}
+
+// The terminal types UTF-8; the game reads CP437, and Enter as CR.
+void PushText(std::string_view utf8) {
+  for (char c : cp437::FromUtf8(utf8)) {
+    core::PushKey(c == '\n' ? kEnter : static_cast<std::uint8_t>(c));
+  }
+}
+
+}  // namespace
+
+void Write(std::string_view text) {
+  const std::string utf8 = cp437::ToUtf8(text);
+  std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+  std::fflush(stdout);
+}
+
+bool ReadKeys(int timeout_ms, bool waiting_for_key) {
+  if (!input_ended && StdinReady(timeout_ms)) {
+    std::array<char, 256> bytes{};
+    const ssize_t count = read(STDIN_FILENO, bytes.data(), bytes.size());
+    if (count > 0) {
+      PushText({bytes.data(), static_cast<std::size_t>(count)});
+      return true;
+    }
+    if (count < 0 && (errno == EINTR || errno == EAGAIN)) return false;
+    input_ended = true;
+  }
+  // Without more input a game waiting for a key would wait forever: it gets Enter.
+  if (!input_ended || !waiting_for_key) return false;
+  core::PushKey(kEnter);
+  return true;
+}
+
+}  // namespace platform::sdl::terminal

@@ -1,0 +1,14 @@
+// terminal.h -- the console on the terminal: stdout for output, stdin for keys
+#pragma once
+
+#include <string_view>
+
+namespace platform::sdl::terminal {
+
+// CP437 console text on stdout, in UTF-8.
+void Write(std::string_view text);
+// Takes the bytes waiting on stdin as keys, LF as Enter, waiting for them up to
+// timeout_ms. At the end of input a waiting read gets Enter. True when keys came.
+bool ReadKeys(int timeout_ms, bool waiting_for_key);
+
+}  // namespace platform::sdl::terminal

@@ -1,0 +1,24 @@
+// window.h -- the game's window: the screen or the text console, and the pointer
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+namespace platform::sdl::window {
+
+// Opens the window showing the console; false (SDL_GetError says why) without a display.
+bool Open();
+void Close();
+// Null while the window is not open.
+SDL_Window* Handle();
+// Switches between a window and the desktop's full screen.
+void ToggleFullScreen();
+// The window must be drawn again (exposed, resized) even if the screen did not change.
+void Invalidate();
+// Shows the current screen when it or the pointer changed, at most about 60 times a second.
+void PresentIfDue(std::uint64_t now);
+// The clock time at which PresentIfDue next has something to show.
+std::uint64_t NextFrameDue(std::uint64_t now);
+
+}  // namespace platform::sdl::window
