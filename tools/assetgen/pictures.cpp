@@ -1,0 +1,249 @@
+// pictures.cpp -- the title, story, menu, game background, game over and victory pictures
+#include "tools/assetgen/pictures.h"
+
+#include <array>
+
+#include "board/sprites.h"
+#include "enemies/sprites.h"
+#include "platform/cp437.h"
+#include "tools/assetgen/digits.h"
+#include "tools/assetgen/scenery.h"
+
+namespace assetgen {
+namespace {
+
+using enemigo::BusyEnemySprite;
+using enemigo::EnemySprite;
+using enemigo::SmashedEnemySprite;
+using pantalla::ComputerSprite;
+using pantalla::SpoiledComputerSprite2;
+using pantalla::SpoiledComputerSprite3;
+using pantalla::SpoiledComputerSprite4;
+
+constexpr int kWidth = picture::kScreenWidth;
+constexpr int kHeight = picture::kScreenHeight;
+
+constexpr auto kName = CP437("ZURPILONEROS");
+constexpr auto kPressKey = CP437("Pulsa una tecla");
+
+const TextStyle kBody{kWhite, 2, 2, TextStyle::Edge::kShadow, kBlack, 2};
+const TextStyle kSmall{kLightGrey, 1, 1};
+
+// A floor of dark tiles under a wall that darkens towards the top.
+void Office(Canvas& canvas, int floor_y) {
+  canvas.Gradient({0, 0, kWidth, floor_y}, kBlack, kBlue);
+  canvas.Dither({0, floor_y, kWidth, kHeight - floor_y}, kDarkGrey, kBlack, 6);
+  for (int x = -kWidth; x < 2 * kWidth; x += 80) {
+    canvas.Line({kWidth / 2 + (x - kWidth / 2) / 4, floor_y}, {x, kHeight - 1}, kBlack, 2);
+  }
+  for (int y = floor_y, step = 10; y < kHeight; y += step, step += 8) {
+    canvas.Line({0, y}, {kWidth - 1, y}, kBlack, 2);
+  }
+  canvas.Fill({0, floor_y - 4, kWidth, 4}, kBrown);
+}
+
+// --- portada.rle ------------------------------------------------------------------
+
+picture::Image Portada() {
+  Canvas canvas(kWidth, kHeight);
+  Office(canvas, 330);
+  Headline(canvas, 28, kName, 5, kYellow, kRed);
+  canvas.CentredText(128, CP437("¡Salva los ordenadores de la oficina!"),
+                     {kLightCyan, 1, 2, TextStyle::Edge::kShadow, kBlack, 2});
+  SpriteRow(canvas, 190, {&ComputerSprite, &EnemySprite, &ComputerSprite}, 6, 40);
+  SpriteRow(canvas, 350, {&SpoiledComputerSprite2, &BusyEnemySprite, &SpoiledComputerSprite3}, 2,
+            120);
+  canvas.CentredText(420, kPressKey, {kWhite, 2, 2, TextStyle::Edge::kOutline, kBlack, 2});
+  return canvas.image();
+}
+
+// --- historia.rle -----------------------------------------------------------------
+
+constexpr auto kInvasion = CP437(
+    "Unos bichos, los zurpiloneros,\n"
+    "han invadido la oficina: cada\n"
+    "ordenador que pisan se estropea.");
+constexpr auto kSmash = CP437(
+    "Aplástalos con el ratón (botón\n"
+    "izquierdo o derecho) antes de\n"
+    "que no quede un ordenador sano.");
+constexpr auto kLevels = CP437(
+    "Cada nivel trae más ordenadores,\n"
+    "más bichos y más velocidad.");
+
+void StoryParagraph(Canvas& canvas, int y, const pantalla::Sprite& icon, std::string_view lines) {
+  Box(canvas, {28, y - 4, 56, 56}, kBlack, kLightCyan);
+  canvas.Sprite({32, y}, icon, 2);
+  TextBlock(canvas, {100, y - 8}, lines, kBody, 32);
+}
+
+picture::Image Historia() {
+  Canvas canvas(kWidth, kHeight);
+  canvas.Gradient({0, 0, kWidth, kHeight}, kBlue, kBlack);
+  Headline(canvas, 12, CP437("¡Alerta en la oficina!"), 3, kYellow, kRed);
+  StoryParagraph(canvas, 100, EnemySprite, kInvasion);
+  StoryParagraph(canvas, 222, SmashedEnemySprite, kSmash);
+  StoryParagraph(canvas, 344, ComputerSprite, kLevels);
+  canvas.CentredText(436, CP437("¡Suerte! Pulsa una tecla."),
+                     {kYellow, 2, 2, TextStyle::Edge::kShadow, kBlack, 2});
+  return canvas.image();
+}
+
+// --- menu.rle ---------------------------------------------------------------------
+
+struct MenuEntry {
+  std::string_view keys[2];
+  std::string_view label;
+  std::string_view hint;
+};
+
+constexpr auto kPlay = CP437("Jugar");
+constexpr auto kChoose = CP437("Jugar con chicos o chicas");
+constexpr auto kChooseHint = CP437("(pulsa O dos veces y elige qué te gusta)");
+constexpr auto kRecords = CP437("Récords");
+constexpr auto kSpeed = CP437("Velocidad (pausa del juego)");
+constexpr auto kAgain = CP437("Ver otra vez el menú");
+constexpr auto kQuit = CP437("Salir");
+
+void MenuRow(Canvas& canvas, int y, const MenuEntry& entry) {
+  int x = 56;
+  for (const std::string_view key : entry.keys) {
+    if (key.empty()) continue;
+    const int width = key.size() > 1 ? 64 : 40;
+    KeyCap(canvas, {x, y, width, 36}, key);
+    x += width + 8;
+  }
+  canvas.Text({184, y + 2}, entry.label, {kWhite, 2, 2, TextStyle::Edge::kShadow, kBlack, 2});
+  if (!entry.hint.empty()) canvas.Text({186, y + 36}, entry.hint, kSmall);
+}
+
+picture::Image Menu() {
+  Canvas canvas(kWidth, kHeight);
+  canvas.Gradient({0, 0, kWidth, kHeight}, kBlack, kBlue);
+  Headline(canvas, 14, kName, 3, kYellow, kRed);
+  Box(canvas, {32, 80, kWidth - 64, 376}, kBlack, kLightCyan);
+  const std::array<MenuEntry, 6> entries = {{
+      {{"J", ""}, kPlay, ""},
+      {{"O", "O"}, kChoose, kChooseHint},
+      {{"R", ""}, kRecords, ""},
+      {{"V", ""}, kSpeed, ""},
+      {{"A", ""}, kAgain, ""},
+      {{"Esc", ""}, kQuit, ""},
+  }};
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    MenuRow(canvas, 100 + static_cast<int>(i) * 58, entries[i]);
+  }
+  canvas.CentredText(462, CP437("Elige una opción"), kSmall);
+  return canvas.image();
+}
+
+// --- fondo.rle --------------------------------------------------------------------
+
+// Where the game draws the board with its frame, and its two numbers.
+constexpr Rect kBoardArea = {161, 81, 319, 319};
+constexpr Point kHitsAt = {185, 454};
+constexpr Point kTotalAt = {490, 454};
+
+// A labelled panel on which the game writes a five-digit number at `digits`;
+// it shows 00000 until then.
+void ScorePanel(Canvas& canvas, Point digits, std::string_view label) {
+  const TextStyle style{kLightCyan, 2, 2, TextStyle::Edge::kShadow, kBlack, 2};
+  canvas.Text({digits.x + (120 - TextWidth(label, style)) / 2, 410}, label, style);
+  Box(canvas, {digits.x - 4, digits.y - 4, 128, 30}, kDigitBackground, kLightGrey);
+  const picture::Image zero = DigitImage(0);
+  for (int k = 0; k < 5; ++k) {
+    for (int i = 0; i < picture::kDigitSize * picture::kDigitSize; ++i) {
+      canvas.Plot(digits.x + 24 * k + i % 24, digits.y + i / 24, zero.pixels[i]);
+    }
+  }
+}
+
+// A picture of the board's squares with its name under it, at one side of the board.
+void LegendItem(Canvas& canvas, int centre_x, int y, const pantalla::Sprite& sprite,
+                std::string_view name) {
+  Box(canvas, {centre_x - 40, y - 4, 80, 80}, kBlack, kDarkGrey);
+  canvas.Sprite({centre_x - 36, y}, sprite, 3);
+  canvas.Text({centre_x - TextWidth(name, kSmall) / 2, y + 82}, name, kSmall);
+}
+
+picture::Image Fondo() {
+  Canvas canvas(kWidth, kHeight);
+  canvas.Dither({0, 0, kWidth, kHeight}, kBlack, kBlue, 5);
+  canvas.Gradient({0, 0, kWidth, 56}, kRed, kBlack);
+  Headline(canvas, 8, kName, 2, kYellow, kRed);
+  Box(canvas, {kBoardArea.x - 4, kBoardArea.y - 4, kBoardArea.w + 8, kBoardArea.h + 8}, kBlack,
+      kDarkGrey);
+  LegendItem(canvas, 80, 100, ComputerSprite, CP437("Ordenador"));
+  LegendItem(canvas, 80, 240, SpoiledComputerSprite4, CP437("Estropeado"));
+  LegendItem(canvas, 560, 100, EnemySprite, CP437("Zurpilonero"));
+  LegendItem(canvas, 560, 240, SmashedEnemySprite, CP437("¡Aplastado!"));
+  ScorePanel(canvas, kHitsAt, CP437("ACIERTOS"));
+  ScorePanel(canvas, kTotalAt, CP437("TOTAL"));
+  canvas.Text({340, 460}, CP437("Esc: terminar"), kSmall);
+  return canvas.image();
+}
+
+// --- fin.rle ----------------------------------------------------------------------
+
+picture::Image Fin() {
+  Canvas canvas(kWidth, kHeight);
+  canvas.Gradient({0, 0, kWidth, kHeight}, kBlack, kRed);
+  Headline(canvas, 60, CP437("FIN DEL JUEGO"), 4, kLightRed, kRed);
+  SpriteRow(canvas, 190,
+            {&SpoiledComputerSprite2, &SpoiledComputerSprite3, &EnemySprite,
+             &SpoiledComputerSprite4, &SpoiledComputerSprite2},
+            3, 16);
+  CentredBlock(canvas, 310, CP437("Los zurpiloneros han estropeado\ntodos los ordenadores."), kBody,
+               36);
+  canvas.CentredText(420, CP437("La oficina ya no funciona."),
+                     {kLightGrey, 1, 2, TextStyle::Edge::kShadow, kBlack, 1});
+  return canvas.image();
+}
+
+// --- menupas.rle ------------------------------------------------------------------
+
+// Rays of light from the centre of the picture.
+void Sunburst(Canvas& canvas, Point centre) {
+  for (int x = 0; x < kWidth; x += 40) {
+    canvas.Line(centre, {x, 0}, kBlue, 3);
+    canvas.Line(centre, {kWidth - 1 - x, kHeight - 1}, kBlue, 3);
+  }
+  for (int y = 0; y < kHeight; y += 40) {
+    canvas.Line(centre, {0, y}, kBlue, 3);
+    canvas.Line(centre, {kWidth - 1, kHeight - 1 - y}, kBlue, 3);
+  }
+}
+
+picture::Image Menupas() {
+  Canvas canvas(kWidth, kHeight);
+  canvas.Gradient({0, 0, kWidth, kHeight}, kBlack, kBlue);
+  Sunburst(canvas, {kWidth / 2, 230});
+  Headline(canvas, 40, CP437("¡ENHORABUENA!"), 4, kYellow, kGreen);
+  CentredBlock(canvas, 140, CP437("Has superado el nivel 5:\n¡la oficina está a salvo!"), kBody,
+               36);
+  SpriteRow(
+      canvas, 240,
+      {&ComputerSprite, &SmashedEnemySprite, &ComputerSprite, &SmashedEnemySprite, &ComputerSprite},
+      3, 16);
+  canvas.CentredText(350, CP437("Eres el terror de los zurpiloneros."),
+                     {kLightGreen, 1, 2, TextStyle::Edge::kShadow, kBlack, 1});
+  canvas.CentredText(420, kPressKey, {kWhite, 2, 2, TextStyle::Edge::kOutline, kBlack, 2});
+  return canvas.image();
+}
+
+constexpr std::array<PictureFile, 6> kPictures = {{
+    {"portada.rle", Portada},
+    {"historia.rle", Historia},
+    {"menu.rle", Menu},
+    {"fondo.rle", Fondo},
+    {"fin.rle", Fin},
+    {"menupas.rle", Menupas},
+}};
+
+}  // namespace
+
+std::span<const PictureFile> Pictures() {
+  return kPictures;
+}
+
+}  // namespace assetgen

@@ -1,0 +1,18 @@
+// pictures.h -- the six full-screen pictures of the game
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "tools/picture/picture.h"
+
+namespace assetgen {
+
+struct PictureFile {
+  std::string_view name;  // the .rle file the game reads
+  picture::Image (*draw)();
+};
+
+std::span<const PictureFile> Pictures();
+
+}  // namespace assetgen
