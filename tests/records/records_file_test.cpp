@@ -1,0 +1,215 @@
+// records_file_test.cpp -- records.txt: merging its lines into the table, writing the table back
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/sim/sim.h"
+#include "records/records.h"
+#include "tests/records/records_fixture.h"
+#include "tests/support/tempdir.h"
+
+namespace records_testing {
+namespace {
+
+using testing_support::ReadFile;
+using testing_support::WriteFile;
+using RecordFile = RecordsTest;
+
+constexpr const char* FileName = "records.txt";
+const std::string PlaceholderLine = "0 " + Placeholder + "\r\n";
+
+bool Load(records::RecordTable& table) {
+  bool status = false;
+  records::LoadRecords(FileName, table, status);
+  return status;
+}
+
+std::string Save(records::RecordTable& table) {
+  bool status = false;
+  records::SaveRecords(FileName, table, status);
+  EXPECT_TRUE(status);
+  return ReadFile(FileName);
+}
+
+std::string Repeated(const std::string& text, std::size_t times) {
+  std::string repeated;
+  for (std::size_t i = 0; i < times; ++i) repeated += text;
+  return repeated;
+}
+
+TEST_F(RecordFile, LinesLoadIntoTheirEntries) {
+  const std::string fifty(50, 'a');
+  struct Case {
+    const char* name;
+    std::string file;
+    std::vector<Entry> entries;
+  };
+  const Case cases[] = {
+      {"empty file", "", {}},
+      {"last line without CR LF", "300 Ana\r\n120 Luis", {{300, "Ana"}, {120, "Luis"}}},
+      {"blank lines, blanks and tabs before a score",
+       "\r\n\r\n \t300 Ana\r\n\r\n\t 120 Luis\r\n\r\n",
+       {{300, "Ana"}, {120, "Luis"}}},
+      {"LF line ends", "300 Ana\n120 Luis\n", {{300, "Ana"}, {120, "Luis"}}},
+      {"score, space, no name", "7 \r\n3 Bo\r\n", {{7, ""}, {3, "Bo"}}},
+      {"spaces in a name are kept", "7  Ana Luisa \r\n", {{7, " Ana Luisa "}}},
+      {"tab after the score", "7\tAna\r\n", {{7, "Ana"}}},
+      {"a CR inside a name is dropped", "7 An\ra\r\n", {{7, "Ana"}}},
+      {"lines out of order take their places",
+       "5 Bo\r\n300 Ana\r\n5 Cris\r\n",
+       {{300, "Ana"}, {5, "Bo"}, {5, "Cris"}}},
+      {"highest score", "65535 Max\r\n", {{65535, "Max"}}},
+      // Lines that saving never writes.
+      {"a score then CR LF has an empty name", "7\r\n300 Ana\r\n", {{300, "Ana"}, {7, ""}}},
+      {"a score then LF has an empty name", "7\n300 Ana\n", {{300, "Ana"}, {7, ""}}},
+      {"a last line of just a score", "300 Ana\r\n7", {{300, "Ana"}, {7, ""}}},
+      {"scores that are not plain numbers",
+       "99999 A\r\n-5 B\r\n+8 C\r\nabc D\r\n12x E\r\n65536 F\r\n",
+       {{34463, "A"}, {12, "E"}, {8, "C"}, {5, "B"}, {0, "D"}, {0, "F"}}},
+      {"a long name keeps 50, the rest of its line is skipped",
+       "300 " + fifty + "999 Tail\r\n5 Bo\r\n",
+       {{300, fifty}, {5, "Bo"}}},
+      {"byte 26 on a line of its own ends the file",
+       "300 Ana\r\n\x1A"
+       "5 Bo\r\n",
+       {{300, "Ana"}}},
+      {"byte 26 inside a name ends the file",
+       "300 An\x1A"
+       "a\r\n5 Bo\r\n",
+       {{300, "An"}}},
+      {"byte 26 right after a score ends the file", "300\x1A Ana\r\n", {{300, ""}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(FileName, c.file);
+    records::RecordTable table = nullptr;
+    EXPECT_TRUE(Load(table));
+    EXPECT_EQ(Entries(table), c.entries);
+    Destroy(table);
+  }
+}
+
+TEST_F(RecordFile, LinesMergeWithThePlaceholders) {
+  table_ = MakeTable(true);
+  WriteFile(FileName, "0 Bo\r\n5 Ana\r\n0 Cris\r\n");
+  EXPECT_TRUE(Load(table_));
+  std::vector<Entry> expected = {{5, "Ana"}};
+  for (const Entry& entry : Placeholders(10)) expected.push_back(entry);
+  expected.push_back({0, "Bo"});
+  expected.push_back({0, "Cris"});
+  EXPECT_EQ(Entries(table_), expected);
+}
+
+TEST_F(RecordFile, MissingFileLeavesTheTable) {
+  table_ = MakeTable(true);
+  EXPECT_FALSE(Load(table_));
+  EXPECT_EQ(Entries(table_), Placeholders(10));
+}
+
+TEST_F(RecordFile, HeapRunningOutKeepsTheLinesReadSoFar) {
+  table_ = MakeTable(true);
+  WriteFile(FileName, "300 Ana\r\n200 Bo\r\n100 Cris\r\n50 Dani\r\n");
+  RoomForEntries(2);
+  EXPECT_FALSE(Load(table_));
+  std::vector<Entry> expected = {{300, "Ana"}, {200, "Bo"}};
+  for (const Entry& entry : Placeholders(10)) expected.push_back(entry);
+  EXPECT_EQ(Entries(table_), expected);
+}
+
+// Places each entry as a plain walk from the top would: below every score as high or higher.
+std::vector<Entry> InsertedOneByOne(std::vector<Entry> table, const std::vector<Entry>& lines) {
+  for (const Entry& line : lines) {
+    const auto below = std::find_if(table.begin(), table.end(),
+                                    [&](const Entry& entry) { return entry.score < line.score; });
+    table.insert(below, line);
+  }
+  return table;
+}
+
+std::string FileOf(const std::vector<Entry>& lines) {
+  std::string file;
+  for (const Entry& line : lines) file += std::to_string(line.score) + " " + line.name + "\r\n";
+  return file;
+}
+
+TEST_F(RecordFile, LoadingPlacesEntriesAsAWalkFromTheTopWould) {
+  struct Shape {
+    const char* name;
+    std::function<std::uint16_t(int line, std::mt19937& random)> score;
+  };
+  const Shape shapes[] = {
+      {"descending", [](int line, std::mt19937&) { return 60000 - 20 * (line / 3); }},
+      {"ascending", [](int line, std::mt19937&) { return line / 4; }},
+      {"shuffled", [](int, std::mt19937& random) { return random() % 2000; }},
+      {"few distinct scores", [](int, std::mt19937& random) { return random() % 3; }},
+      {"descending to zeros", [](int line, std::mt19937&) { return std::max(0, 500 - line); }},
+      {"descending runs", [](int line, std::mt19937&) { return 1000 - (line % 100); }},
+  };
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(shape.name);
+    std::mt19937 random(7);
+    std::vector<Entry> lines;
+    for (int line = 0; line < 1200; ++line) {
+      lines.push_back({shape.score(line, random), "n" + std::to_string(line)});
+    }
+    WriteFile(FileName, FileOf(lines));
+    records::RecordTable table = MakeTable(true);
+    EXPECT_TRUE(Load(table));
+    EXPECT_EQ(Entries(table), InsertedOneByOne(Placeholders(10), lines));
+    Destroy(table);
+  }
+}
+
+TEST_F(RecordFile, SavingWritesTheFirstTenEntries) {
+  const std::string fifty(50, 'x');
+  std::vector<Entry> twelve;
+  std::string firstTenOfTwelve;
+  for (std::uint16_t score = 12; score >= 1; --score) {
+    twelve.push_back({score, "p" + std::to_string(score)});
+    if (score > 2)
+      firstTenOfTwelve += std::to_string(score) + " p" + std::to_string(score) + "\r\n";
+  }
+  struct Case {
+    const char* name;
+    bool placeholders;
+    std::vector<Entry> added;
+    std::string file;
+  };
+  const Case cases[] = {
+      {"ten placeholders", true, {}, Repeated(PlaceholderLine, 10)},
+      {"empty table", false, {}, ""},
+      {"empty name, leading space",
+       true,
+       {{300, "Ana"}, {7, ""}, {7, " Bo"}},
+       "300 Ana\r\n7 \r\n7  Bo\r\n" + Repeated(PlaceholderLine, 7)},
+      {"twelve entries", false, twelve, firstTenOfTwelve},
+      {"a name of all 50 characters", false, {{65535, fifty}}, "65535 " + fifty + "\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(FileName, Repeated("older and longer content\r\n", 40));
+    records::RecordTable table = MakeTable(c.placeholders, c.added);
+    EXPECT_EQ(Save(table), c.file);
+    Destroy(table);
+  }
+  EXPECT_EQ(PlaceholderLine.size(), 26u);
+}
+
+TEST_F(RecordFile, SavedFileLoadsBackByteForByte) {
+  const std::string fifty(50, 'x');
+  table_ = MakeTable(true, {{65535, fifty}, {300, " Ana Luisa"}, {300, ""}, {1, "\x80\xA4\xFF"}});
+  const std::string saved = Save(table_);
+  const std::vector<Entry> shown = Entries(table_);
+  Destroy(table_);
+  EXPECT_TRUE(Load(table_));
+  EXPECT_EQ(Entries(table_), std::vector<Entry>(shown.begin(), shown.begin() + 10));
+  EXPECT_EQ(Save(table_), saved);
+}
+
+}  // namespace
+}  // namespace records_testing
