@@ -13,6 +13,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -123,67 +124,475 @@ Font ReadFont(const Bytes& bytes) {
   throw std::runtime_error("not a PSF font");
 }
 
+// A glyph drawn as 16 rows of 8 pixels, '#' lit.
+struct Art {
+  int code;
+  std::array<const char*, kHeight> rows;
+};
+
+// Glyphs console fonts often lack: the pictograms of the control codes and the house of 127.
+// clang-format off
+constexpr Art kArt[] = {
+    {1, {
+        "........",
+        "........",
+        ".######.",
+        "#......#",
+        "#.#..#.#",
+        "#......#",
+        "#......#",
+        "#.####.#",
+        "#..##..#",
+        "#......#",
+        "#......#",
+        ".######.",
+        "........",
+        "........",
+        "........",
+        "........",
+    }},
+    {2, {
+        "........",
+        "........",
+        ".######.",
+        "########",
+        "##.##.##",
+        "########",
+        "########",
+        "##....##",
+        "###..###",
+        "########",
+        "########",
+        ".######.",
+        "........",
+        "........",
+        "........",
+        "........",
+    }},
+    {3, {
+        "........",
+        "........",
+        "........",
+        "........",
+        ".##.##..",
+        "#######.",
+        "#######.",
+        "#######.",
+        "#######.",
+        ".#####..",
+        "..###...",
+        "...#....",
+        "........",
+        "........",
+        "........",
+        "........",
+    }},
+    {5, {
+        "........",
+        "........",
+        "........",
+        "...##...",
+        "..####..",
+        "..####..",
+        "###..###",
+        "###..###",
+        "###..###",
+        "...##...",
+        "...##...",
+        "..####..",
+        "........",
+        "........",
+        "........",
+        "........",
+    }},
+    {6, {
+        "........",
+        "........",
+        "........",
+        "...##...",
+        "..####..",
+        ".######.",
+        "########",
+        "########",
+        ".######.",
+        "...##...",
+        "...##...",
+        "..####..",
+        "........",
+        "........",
+        "........",
+        "........",
+    }},
+    {8, {
+        "########",
+        "########",
+        "########",
+        "########",
+        "########",
+        "########",
+        "###..###",
+        "##....##",
+        "##....##",
+        "###..###",
+        "########",
+        "########",
+        "########",
+        "########",
+        "########",
+        "########",
+    }},
+    {9, {
+        "........",
+        "........",
+        "........",
+        "........",
+        "........",
+        "..####..",
+        ".##..##.",
+        ".#....#.",
+        ".#....#.",
+        ".##..##.",
+        "..####..",
+        "........",
+        "........",
+        "........",
+        "........",
+        "........",
+    }},
+    {10, {
+        "########",
+        "########",
+        "########",
+        "########",
+        "########",
+        "##....##",
+        "#..##..#",
+        "#.####.#",
+        "#.####.#",
+        "#..##..#",
+        "##....##",
+        "########",
+        "########",
+        "########",
+        "########",
+        "########",
+    }},
+    {11, {
+        "........",
+        "........",
+        "...####.",
+        ".....##.",
+        "....#.#.",
+        "...#..#.",
+        ".####...",
+        "##..##..",
+        "##..##..",
+        "##..##..",
+        "##..##..",
+        ".####...",
+        "........",
+        "........",
+        "........",
+        "........",
+    }},
+    {12, {
+        "........",
+        "........",
+        "..####..",
+        ".##..##.",
+        ".##..##.",
+        ".##..##.",
+        ".##..##.",
+        "..####..",
+        "...##...",
+        ".######.",
+        "...##...",
+        "...##...",
+        "........",
+        "........",
+        "........",
+        "........",
+    }},
+    {13, {
+        "........",
+        "........",
+        "...#####",
+        "...##..#",
+        "...#####",
+        "...##...",
+        "...##...",
+        "...##...",
+        "...##...",
+        ".####...",
+        "#####...",
+        ".###....",
+        "........",
+        "........",
+        "........",
+        "........",
+    }},
+    {14, {
+        "........",
+        "........",
+        ".#######",
+        ".##...##",
+        ".#######",
+        ".##...##",
+        ".##...##",
+        ".##...##",
+        ".##..###",
+        "###.####",
+        "###..##.",
+        "##......",
+        "........",
+        "........",
+        "........",
+        "........",
+    }},
+    {15, {
+        "........",
+        "........",
+        "........",
+        "...##...",
+        "##.##.##",
+        "..####..",
+        "###..###",
+        "..####..",
+        "##.##.##",
+        "...##...",
+        "........",
+        "........",
+        "........",
+        "........",
+        "........",
+        "........",
+    }},
+    {16, {
+        "........",
+        "........",
+        "........",
+        "#.......",
+        "###.....",
+        "#####...",
+        "#######.",
+        "#####...",
+        "###.....",
+        "#.......",
+        "........",
+        "........",
+        "........",
+        "........",
+        "........",
+        "........",
+    }},
+    {17, {
+        "........",
+        "........",
+        "........",
+        "......#.",
+        "....###.",
+        "..#####.",
+        "#######.",
+        "..#####.",
+        "....###.",
+        "......#.",
+        "........",
+        "........",
+        "........",
+        "........",
+        "........",
+        "........",
+    }},
+    {18, {
+        "........",
+        "........",
+        "...##...",
+        "..####..",
+        ".######.",
+        "...##...",
+        "...##...",
+        "...##...",
+        ".######.",
+        "..####..",
+        "...##...",
+        "........",
+        "........",
+        "........",
+        "........",
+        "........",
+    }},
+    {22, {
+        "........",
+        "........",
+        "........",
+        "........",
+        "........",
+        "........",
+        "........",
+        "........",
+        "#######.",
+        "#######.",
+        "#######.",
+        "#######.",
+        "........",
+        "........",
+        "........",
+        "........",
+    }},
+    {23, {
+        "........",
+        "........",
+        "...##...",
+        "..####..",
+        ".######.",
+        "...##...",
+        "...##...",
+        "...##...",
+        ".######.",
+        "..####..",
+        "...##...",
+        ".######.",
+        "........",
+        "........",
+        "........",
+        "........",
+    }},
+    {28, {
+        "........",
+        "........",
+        "........",
+        "........",
+        "........",
+        "........",
+        "##......",
+        "##......",
+        "##......",
+        "#######.",
+        "........",
+        "........",
+        "........",
+        "........",
+        "........",
+        "........",
+    }},
+    {29, {
+        "........",
+        "........",
+        "........",
+        "........",
+        "........",
+        "..#..#..",
+        ".##..##.",
+        "########",
+        ".##..##.",
+        "..#..#..",
+        "........",
+        "........",
+        "........",
+        "........",
+        "........",
+        "........",
+    }},
+    {127, {
+        "........",
+        "........",
+        "........",
+        "........",
+        "...#....",
+        "..###...",
+        ".##.##..",
+        "##...##.",
+        "##...##.",
+        "##...##.",
+        "#######.",
+        "........",
+        "........",
+        "........",
+        "........",
+        "........",
+    }},
+};
+// clang-format on
+
+Glyph FromArt(const Art& art) {
+  Glyph glyph{};
+  for (std::size_t row = 0; row < kHeight; ++row) {
+    if (std::string_view(art.rows[row]).size() != 8) {
+      throw std::runtime_error("drawn glyph " + std::to_string(art.code) + " has a bad row");
+    }
+    for (int x = 0; x < 8; ++x) {
+      if (art.rows[row][x] == '#') glyph[row] |= static_cast<std::uint8_t>(0x80 >> x);
+    }
+  }
+  return glyph;
+}
+
 Glyph Repeat(std::uint8_t even, std::uint8_t odd) {
   Glyph glyph{};
-  for (int row = 0; row < kHeight; ++row)
-    glyph[static_cast<std::size_t>(row)] = row % 2 ? odd : even;
+  for (std::size_t row = 0; row < kHeight; ++row) glyph[row] = row % 2 ? odd : even;
   return glyph;
 }
 
-Glyph Rows(int from, int to, std::uint8_t bits) {
+Glyph Rows(std::size_t from, std::size_t to, std::uint8_t bits) {
   Glyph glyph{};
-  for (int row = from; row < to; ++row) glyph[static_cast<std::size_t>(row)] = bits;
+  for (std::size_t row = from; row < to; ++row) glyph[row] = bits;
   return glyph;
 }
 
-// The glyphs console fonts often lack, drawn as the VGA ROM draws them.
-std::optional<Glyph> DrawnGlyph(int c) {
+// Shades and block elements: the shades as dither patterns, the blocks exact.
+std::optional<Glyph> BlockGlyph(int c) {
   switch (c) {
-    case 127:
-      return Glyph{0, 0, 0, 0, 0x10, 0x38, 0x6C, 0xC6, 0xC6, 0xC6, 0xFE, 0, 0, 0, 0, 0};
     case 176:
-      return Repeat(0x11, 0x44);  // light shade
+      return Repeat(0x11, 0x44);
     case 177:
-      return Repeat(0x55, 0xAA);  // medium shade
+      return Repeat(0x55, 0xAA);
     case 178:
-      return Repeat(0xDD, 0x77);  // dark shade
+      return Repeat(0xDD, 0x77);
     case 219:
-      return Rows(0, 16, 0xFF);  // full block
+      return Rows(0, 16, 0xFF);
     case 220:
-      return Rows(8, 16, 0xFF);  // lower half
+      return Rows(8, 16, 0xFF);
     case 221:
-      return Rows(0, 16, 0xF0);  // left half
+      return Rows(0, 16, 0xF0);
     case 222:
-      return Rows(0, 16, 0x0F);  // right half
+      return Rows(0, 16, 0x0F);
     case 223:
-      return Rows(0, 8, 0xFF);  // upper half
+      return Rows(0, 8, 0xFF);
     default:
       return std::nullopt;
   }
+}
+
+std::optional<Glyph> DrawnGlyph(int c) {
+  for (const Art& art : kArt) {
+    if (art.code == c) return FromArt(art);
+  }
+  return BlockGlyph(c);
+}
+
+std::optional<Glyph> FontGlyph(const Font& font, char32_t code_point) {
+  const auto found = font.by_code_point.find(code_point);
+  if (found == font.by_code_point.end()) return std::nullopt;
+  return font.glyphs[found->second];
 }
 
 bool IsBlank(int c) {
   return c == 0 || c == 32 || c == 255;
 }
 
-// The pictograms of the control codes: the game writes none, so a font without them
-// leaves them blank rather than failing the build.
-bool IsControlPictogram(int c) {
-  return c < 32;
+std::optional<Glyph> Cp437Glyph(const Font& font, int c) {
+  if (IsBlank(c)) return Glyph{};
+  if (auto glyph = FontGlyph(font, cp437::kUnicode[static_cast<std::size_t>(c)])) return glyph;
+  return DrawnGlyph(c);
 }
 
 std::array<Glyph, 256> Cp437Glyphs(const Font& font) {
   std::array<Glyph, 256> table{};
   std::string missing;
   for (int c = 0; c < 256; ++c) {
-    const auto found = font.by_code_point.find(cp437::kUnicode[static_cast<std::size_t>(c)]);
-    if (IsBlank(c)) continue;
-    if (found != font.by_code_point.end()) {
-      table[static_cast<std::size_t>(c)] = font.glyphs[found->second];
-    } else if (const auto drawn = DrawnGlyph(c)) {
-      table[static_cast<std::size_t>(c)] = *drawn;
-    } else if (IsControlPictogram(c)) {
-      std::fprintf(stderr, "fontconv: no glyph for control code %d, left blank\n", c);
+    const auto glyph = Cp437Glyph(font, c);
+    if (glyph) {
+      table[static_cast<std::size_t>(c)] = *glyph;
     } else {
       missing += " " + std::to_string(c);
     }
