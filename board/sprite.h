@@ -15,6 +15,12 @@ using Sprite = std::array<std::uint16_t, ctes::SpritePixels>;
 // Draws the sprite with its top-left pixel at (x, y).
 void DrawSprite(std::uint16_t x, std::uint16_t y, const Sprite& sprite);
 
+// Along one axis: the first pixel of the square in line (row or column, from 1)
+// of a board whose first square starts at origin.
+constexpr std::uint16_t SquarePixel(std::uint16_t origin, std::uint16_t line) {
+  return static_cast<std::uint16_t>(origin + (line - 1) * ctes::CellSize);
+}
+
 // The colour index that one hex digit of a sprite row stands for.
 consteval std::uint16_t HexDigit(char c) {
   if (c >= '0' && c <= '9') return static_cast<std::uint16_t>(c - '0');
