@@ -34,8 +34,8 @@ void SetName(RecordEntry& entry, std::string_view name) {
 
 // The stored name, without its NUL.
 std::string_view NameOf(const RecordEntry& entry) {
-  return {entry.name,
-          static_cast<std::size_t>(std::find(entry.name, std::end(entry.name), '\0') - entry.name)};
+  const std::string_view stored(entry.name, NameLength);
+  return stored.substr(0, stored.find('\0'));
 }
 
 // A placeholder entry, linked to nothing; status false (and nothing made) without room.
