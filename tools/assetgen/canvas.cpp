@@ -2,6 +2,7 @@
 #include "tools/assetgen/canvas.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <vector>
 
@@ -12,6 +13,7 @@ namespace {
 
 constexpr int kGlyphWidth = 8;
 constexpr int kGlyphHeight = 16;
+constexpr int kTightSpace = 4;  // the width of a blank in tight text, in font pixels
 
 // The 4 x 4 ordered-dither thresholds 0..15.
 constexpr int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
@@ -26,6 +28,45 @@ std::vector<double> Crossings(std::span<const Point> corners, double y) {
   }
   std::sort(xs.begin(), xs.end());
   return xs;
+}
+
+// The font columns a glyph is set in: all eight, or in tight text its ink and a gap.
+struct GlyphSpan {
+  int first;
+  int advance;
+};
+
+GlyphSpan Span(char c, bool tight) {
+  if (!tight) return {0, kGlyphWidth};
+  std::uint8_t ink = 0;
+  for (const std::uint8_t row : platform::kFont[static_cast<unsigned char>(c)]) ink |= row;
+  if (ink == 0) return {0, kTightSpace};
+  const int first = std::countl_zero(ink), last = kGlyphWidth - 1 - std::countr_zero(ink);
+  return {first, last - first + 2};
+}
+
+// The sprite's pixels that are black and joined to its border through black pixels.
+std::vector<bool> Background(const pantalla::Sprite& sprite) {
+  constexpr int kSize = ctes::CellSize;
+  std::vector<bool> background(sprite.size(), false);
+  std::vector<int> pending;
+  for (int i = 0; i < kSize; ++i) {
+    for (const int edge : {i, kSize * (kSize - 1) + i, i * kSize, i * kSize + kSize - 1}) {
+      pending.push_back(edge);
+    }
+  }
+  while (!pending.empty()) {
+    const int i = pending.back();
+    pending.pop_back();
+    if (background[i] || sprite[i] != 0) continue;
+    background[i] = true;
+    const int x = i % kSize, y = i / kSize;
+    if (x > 0) pending.push_back(i - 1);
+    if (x < kSize - 1) pending.push_back(i + 1);
+    if (y > 0) pending.push_back(i - kSize);
+    if (y < kSize - 1) pending.push_back(i + kSize);
+  }
+  return background;
 }
 
 }  // namespace
@@ -114,8 +155,10 @@ void Canvas::Art(Point at, std::span<const std::string_view> rows, Legend legend
   }
 }
 
-void Canvas::Sprite(Point at, const pantalla::Sprite& sprite, int scale) {
+void Canvas::Sprite(Point at, const pantalla::Sprite& sprite, int scale, bool cutout) {
+  const std::vector<bool> hidden = cutout ? Background(sprite) : std::vector<bool>(sprite.size());
   for (int i = 0; i < static_cast<int>(sprite.size()); ++i) {
+    if (hidden[i]) continue;
     const Point cell{i % ctes::CellSize, i / ctes::CellSize};
     Fill({at.x + cell.x * scale, at.y + cell.y * scale, scale, scale},
          static_cast<std::uint8_t>(sprite[i]));
@@ -124,16 +167,19 @@ void Canvas::Sprite(Point at, const pantalla::Sprite& sprite, int scale) {
 
 void Canvas::TextBody(Point at, std::string_view text, const TextStyle& style,
                       std::uint8_t colour) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const std::uint8_t* glyph = platform::kFont[static_cast<unsigned char>(text[i])];
-    const int left = at.x + static_cast<int>(i) * kGlyphWidth * style.scale_x;
+  int left = at.x;
+  for (const char c : text) {
+    const std::uint8_t* glyph = platform::kFont[static_cast<unsigned char>(c)];
+    const GlyphSpan span = Span(c, style.tight);
     for (int row = 0; row < kGlyphHeight; ++row) {
       for (int bit = 0; bit < kGlyphWidth; ++bit) {
         if (!(glyph[row] & (0x80 >> bit))) continue;
-        Fill({left + bit * style.scale_x, at.y + row * style.scale_y, style.scale_x, style.scale_y},
+        Fill({left + (bit - span.first) * style.scale_x, at.y + row * style.scale_y, style.scale_x,
+              style.scale_y},
              colour);
       }
     }
+    left += span.advance * style.scale_x;
   }
 }
 
@@ -156,7 +202,9 @@ void Canvas::CentredText(int y, std::string_view text, const TextStyle& style) {
 }
 
 int TextWidth(std::string_view text, const TextStyle& style) {
-  return static_cast<int>(text.size()) * kGlyphWidth * style.scale_x;
+  int width = 0;
+  for (const char c : text) width += Span(c, style.tight).advance * style.scale_x;
+  return width;
 }
 
 }  // namespace assetgen

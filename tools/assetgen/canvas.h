@@ -26,6 +26,7 @@ using Legend = std::initializer_list<std::pair<char, std::uint8_t>>;
 
 // How text is drawn: the 8 x 16 font enlarged, optionally with an outline (drawn at
 // every offset up to `edge` pixels) or a shadow (`edge` pixels down and to the right).
+// Tight text sets each glyph by its ink, one font pixel apart, instead of 8 pixels apart.
 struct TextStyle {
   enum class Edge { kNone, kOutline, kShadow };
   std::uint8_t colour = 15;
@@ -34,6 +35,7 @@ struct TextStyle {
   Edge edge = Edge::kNone;
   std::uint8_t edge_colour = 0;
   int edge_size = 1;
+  bool tight = false;
 };
 
 class Canvas {
@@ -61,7 +63,8 @@ class Canvas {
   void Gradient(Rect r, std::uint8_t top, std::uint8_t bottom);
   // Each character of a row is a `scale` x `scale` block.
   void Art(Point at, std::span<const std::string_view> rows, Legend legend, int scale = 1);
-  void Sprite(Point at, const pantalla::Sprite& sprite, int scale = 1);
+  // A cut-out sprite leaves its black background (black touching its border) undrawn.
+  void Sprite(Point at, const pantalla::Sprite& sprite, int scale = 1, bool cutout = false);
   // CP437 text with its top-left corner at `at` (the edge may reach beyond it).
   void Text(Point at, std::string_view text, const TextStyle& style);
   // The same, centred across the canvas.

@@ -26,8 +26,16 @@ constexpr int kHeight = picture::kScreenHeight;
 constexpr auto kName = CP437("ZURPILONEROS");
 constexpr auto kPressKey = CP437("Pulsa una tecla");
 
-const TextStyle kBody{kWhite, 2, 2, TextStyle::Edge::kShadow, kBlack, 2};
-const TextStyle kSmall{kLightGrey, 1, 1};
+// Text at double size with a shadow, the pictures' body text.
+constexpr TextStyle Shadowed(std::uint8_t colour) {
+  return {colour, 2, 2, TextStyle::Edge::kShadow, kBlack, 2};
+}
+// Text at double size with a black outline, for the words that ask for a key.
+constexpr TextStyle Outlined(std::uint8_t colour) {
+  return {colour, 2, 2, TextStyle::Edge::kOutline, kBlack, 2};
+}
+constexpr TextStyle kBody = Shadowed(kWhite);
+constexpr TextStyle kSmall{kLightGrey, 1, 1};
 
 // A floor of dark tiles under a wall that darkens towards the top.
 void Office(Canvas& canvas, int floor_y) {
@@ -48,12 +56,11 @@ picture::Image Portada() {
   Canvas canvas(kWidth, kHeight);
   Office(canvas, 330);
   Headline(canvas, 28, kName, 5, kYellow, kRed);
-  canvas.CentredText(128, CP437("¡Salva los ordenadores de la oficina!"),
-                     {kLightCyan, 1, 2, TextStyle::Edge::kShadow, kBlack, 2});
+  canvas.CentredText(128, CP437("¡Salva los ordenadores de la oficina!"), Shadowed(kLightCyan));
   SpriteRow(canvas, 190, {&ComputerSprite, &EnemySprite, &ComputerSprite}, 6, 40);
   SpriteRow(canvas, 350, {&SpoiledComputerSprite2, &BusyEnemySprite, &SpoiledComputerSprite3}, 2,
             120);
-  canvas.CentredText(420, kPressKey, {kWhite, 2, 2, TextStyle::Edge::kOutline, kBlack, 2});
+  canvas.CentredText(420, kPressKey, Outlined(kWhite));
   return canvas.image();
 }
 
@@ -84,8 +91,7 @@ picture::Image Historia() {
   StoryParagraph(canvas, 100, EnemySprite, kInvasion);
   StoryParagraph(canvas, 222, SmashedEnemySprite, kSmash);
   StoryParagraph(canvas, 344, ComputerSprite, kLevels);
-  canvas.CentredText(436, CP437("¡Suerte! Pulsa una tecla."),
-                     {kYellow, 2, 2, TextStyle::Edge::kShadow, kBlack, 2});
+  canvas.CentredText(436, CP437("¡Suerte! Pulsa una tecla."), Shadowed(kYellow));
   return canvas.image();
 }
 
@@ -106,15 +112,15 @@ constexpr auto kAgain = CP437("Ver otra vez el menú");
 constexpr auto kQuit = CP437("Salir");
 
 void MenuRow(Canvas& canvas, int y, const MenuEntry& entry) {
-  int x = 56;
+  int x = 52;
   for (const std::string_view key : entry.keys) {
     if (key.empty()) continue;
-    const int width = key.size() > 1 ? 64 : 40;
-    KeyCap(canvas, {x, y, width, 36}, key);
-    x += width + 8;
+    const int width = key.size() > 1 ? 64 : 44;
+    KeyCap(canvas, {x, y, width, 44}, key);
+    x += width + 6;
   }
-  canvas.Text({184, y + 2}, entry.label, {kWhite, 2, 2, TextStyle::Edge::kShadow, kBlack, 2});
-  if (!entry.hint.empty()) canvas.Text({186, y + 36}, entry.hint, kSmall);
+  canvas.Text({160, y + 6}, entry.label, Shadowed(kWhite));
+  if (!entry.hint.empty()) canvas.Text({162, y + 40}, entry.hint, kSmall);
 }
 
 picture::Image Menu() {
@@ -131,7 +137,7 @@ picture::Image Menu() {
       {{"Esc", ""}, kQuit, ""},
   }};
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    MenuRow(canvas, 100 + static_cast<int>(i) * 58, entries[i]);
+    MenuRow(canvas, 96 + static_cast<int>(i) * 58, entries[i]);
   }
   canvas.CentredText(462, CP437("Elige una opción"), kSmall);
   return canvas.image();
@@ -147,7 +153,7 @@ constexpr Point kTotalAt = {490, 454};
 // A labelled panel on which the game writes a five-digit number at `digits`;
 // it shows 00000 until then.
 void ScorePanel(Canvas& canvas, Point digits, std::string_view label) {
-  const TextStyle style{kLightCyan, 2, 2, TextStyle::Edge::kShadow, kBlack, 2};
+  constexpr TextStyle style = Shadowed(kLightCyan);
   canvas.Text({digits.x + (120 - TextWidth(label, style)) / 2, 410}, label, style);
   Box(canvas, {digits.x - 4, digits.y - 4, 128, 30}, kDigitBackground, kLightGrey);
   const picture::Image zero = DigitImage(0);
@@ -195,8 +201,7 @@ picture::Image Fin() {
             3, 16);
   CentredBlock(canvas, 310, CP437("Los zurpiloneros han estropeado\ntodos los ordenadores."), kBody,
                36);
-  canvas.CentredText(420, CP437("La oficina ya no funciona."),
-                     {kLightGrey, 1, 2, TextStyle::Edge::kShadow, kBlack, 1});
+  canvas.CentredText(420, CP437("La oficina ya no funciona."), Shadowed(kLightGrey));
   return canvas.image();
 }
 
@@ -225,9 +230,8 @@ picture::Image Menupas() {
       canvas, 240,
       {&ComputerSprite, &SmashedEnemySprite, &ComputerSprite, &SmashedEnemySprite, &ComputerSprite},
       3, 16);
-  canvas.CentredText(350, CP437("Eres el terror de los zurpiloneros."),
-                     {kLightGreen, 1, 2, TextStyle::Edge::kShadow, kBlack, 1});
-  canvas.CentredText(420, kPressKey, {kWhite, 2, 2, TextStyle::Edge::kOutline, kBlack, 2});
+  canvas.CentredText(350, CP437("Eres el terror de los zurpiloneros."), Shadowed(kLightGreen));
+  canvas.CentredText(420, kPressKey, Outlined(kWhite));
   return canvas.image();
 }
 

@@ -21,10 +21,12 @@ void EachLine(std::string_view lines, DrawLine draw) {
 void Headline(Canvas& canvas, int y, std::string_view text, int scale, std::uint8_t colour,
               std::uint8_t outline) {
   const int edge = scale / 2 + 1;
-  TextStyle shadow{kBlack, scale, scale, TextStyle::Edge::kOutline, kBlack, edge};
-  const int x = (canvas.width() - TextWidth(text, shadow)) / 2;
-  canvas.Text({x + edge + 1, y + edge + 1}, text, shadow);
-  canvas.Text({x, y}, text, {colour, scale, scale, TextStyle::Edge::kOutline, outline, edge});
+  TextStyle style{kBlack, scale, scale, TextStyle::Edge::kOutline, kBlack, edge, true};
+  const int x = (canvas.width() - TextWidth(text, style)) / 2;
+  canvas.Text({x + edge + 1, y + edge + 1}, text, style);
+  style.colour = colour;
+  style.edge_colour = outline;
+  canvas.Text({x, y}, text, style);
 }
 
 void TextBlock(Canvas& canvas, Point at, std::string_view lines, const TextStyle& style,
@@ -51,7 +53,7 @@ void KeyCap(Canvas& canvas, Rect r, std::string_view legend) {
   canvas.Fill({r.x, r.y, r.w - 3, r.h - 3}, kWhite);
   canvas.Fill({r.x + 2, r.y + 2, r.w - 5, r.h - 5}, kLightGrey);
   canvas.Frame({r.x - 1, r.y - 1, r.w + 2, r.h + 2}, 1, kBlack);
-  const TextStyle style{kBlack, 2, 1};
+  const TextStyle style{kBlack, 2, 2};
   const int width = TextWidth(legend, style);
   canvas.Text({r.x + (r.w - 3 - width) / 2, r.y + (r.h - 3 - kGlyphHeight) / 2}, legend, style);
 }
@@ -62,7 +64,7 @@ void SpriteRow(Canvas& canvas, int y, std::initializer_list<const pantalla::Spri
   const int count = static_cast<int>(sprites.size());
   int x = (canvas.width() - count * size - (count - 1) * gap) / 2;
   for (const pantalla::Sprite* sprite : sprites) {
-    canvas.Sprite({x, y}, *sprite, scale);
+    canvas.Sprite({x, y}, *sprite, scale, true);
     x += size + gap;
   }
 }

@@ -30,7 +30,7 @@ enum Colour : std::uint8_t {
   kWhite,
 };
 
-// Large text with a thick outline and a shadow, centred across the canvas.
+// Large tight text with a thick outline and a shadow, centred across the canvas.
 void Headline(Canvas& canvas, int y, std::string_view text, int scale, std::uint8_t colour,
               std::uint8_t outline);
 // Lines separated by '\n', one below the other from `at`, `spacing` pixels apart.
@@ -43,7 +43,7 @@ void CentredBlock(Canvas& canvas, int y, std::string_view lines, const TextStyle
 void Box(Canvas& canvas, Rect r, std::uint8_t fill, std::uint8_t border);
 // A keyboard key with its legend in black, lit from the top left.
 void KeyCap(Canvas& canvas, Rect r, std::string_view legend);
-// Sprites enlarged side by side, `gap` pixels apart, the row centred across the canvas.
+// Cut-out sprites enlarged side by side, `gap` pixels apart, the row centred across the canvas.
 void SpriteRow(Canvas& canvas, int y, std::initializer_list<const pantalla::Sprite*> sprites,
                int scale, int gap);
 
