@@ -36,10 +36,11 @@ inline constexpr std::array<char32_t, 256> kUnicode = {
 };
 
 // The CP437 byte for a code point, or -1 when the code page has none.
-// Code points below 128 are themselves, so "\r\n" and control keys pass through.
+// Code points below 128 are themselves, so "\r\n" and control keys pass through;
+// the pictograms of the control codes and 127 give those bytes.
 constexpr int FromUnicode(char32_t c) {
   if (c < 0x80) return static_cast<int>(c);
-  for (int i = 128; i < 256; ++i) {
+  for (int i = 1; i < 256; ++i) {
     if (kUnicode[static_cast<std::size_t>(i)] == c) return i;
   }
   return -1;

@@ -1,0 +1,296 @@
+// files_test.cpp -- reading and writing files, atomic replacement and fatal failures
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/sim/sim.h"
+#include "platform/system.h"
+#include "tests/support/tempdir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ReadFile;
+using testing_support::WriteFile;
+
+class Files : public testing::Test {
+ protected:
+  void SetUp() override { sim::Reset(); }
+
+  // The names in the folder, hidden temporaries included.
+  static std::vector<std::string> Names() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(".")) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  // Writes the file through the platform: a line "score name".
+  static void Save(std::string_view name, std::uint16_t score, std::string_view text) {
+    platform::File* file = platform::CreateFile(name);
+    platform::FileWriteNumber(*file, score);
+    platform::FileWriteChar(*file, ' ');
+    platform::FileWriteText(*file, text);
+    platform::FileWriteLineEnd(*file);
+    platform::CloseFile(file);
+  }
+
+  testing_support::TempDir folder_;
+};
+
+TEST_F(Files, ExistsOnlyForRegularFiles) {
+  WriteFile("records.txt", "");
+  fs::create_directory("folder.txt");
+  EXPECT_TRUE(platform::FileExists("records.txt"));
+  EXPECT_FALSE(platform::FileExists("folder.txt"));
+  EXPECT_FALSE(platform::FileExists("missing.txt"));
+}
+
+TEST_F(Files, ReadCharGives26AtTheEndAndSetsTheFlag) {
+  WriteFile("a.txt", "xy");
+  platform::File* file = platform::OpenFile("a.txt");
+  EXPECT_EQ(platform::FileReadChar(*file), 'x');
+  EXPECT_EQ(platform::FileReadChar(*file), 'y');
+  EXPECT_FALSE(platform::FileAtEnd(*file));
+  EXPECT_EQ(platform::FileReadChar(*file), 26);
+  EXPECT_TRUE(platform::FileAtEnd(*file));
+  EXPECT_EQ(platform::FileReadChar(*file), 26);
+  platform::CloseFile(file);
+  EXPECT_EQ(file, nullptr);
+}
+
+TEST_F(Files, AReadOnlyFileCanBeOpened) {
+  WriteFile("records.txt", "7 x\r\n");
+  fs::permissions("records.txt", fs::perms::owner_read);
+  platform::File* file = platform::OpenFile("records.txt");
+  EXPECT_EQ(platform::FileReadNumber(*file), 7);
+  platform::CloseFile(file);
+}
+
+TEST_F(Files, ReadBytesGivesFewerOnlyAtTheEnd) {
+  std::string content(100000, 'a');
+  content.back() = 'z';
+  WriteFile("big.raw", content);
+  platform::File* file = platform::OpenFile("big.raw");
+  std::vector<std::uint8_t> buffer(70000);
+  EXPECT_EQ(platform::FileReadBytes(*file, buffer), 70000u);
+  EXPECT_FALSE(platform::FileAtEnd(*file));
+  EXPECT_EQ(platform::FileReadBytes(*file, buffer), 30000u);
+  EXPECT_EQ(buffer[29999], 'z');
+  EXPECT_TRUE(platform::FileAtEnd(*file));
+  platform::CloseFile(file);
+}
+
+struct NumberCase {
+  const char* name;
+  std::string content;
+  std::uint16_t value;
+  char next;  // the character read after the number
+};
+
+class ReadNumberFrom : public Files, public testing::WithParamInterface<NumberCase> {};
+
+TEST_P(ReadNumberFrom, ConvertsAndConsumesItsEnd) {
+  WriteFile("n.txt", GetParam().content);
+  platform::File* file = platform::OpenFile("n.txt");
+  EXPECT_EQ(platform::FileReadNumber(*file), GetParam().value);
+  EXPECT_EQ(platform::FileReadChar(*file), GetParam().next);
+  platform::CloseFile(file);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, ReadNumberFrom,
+    testing::Values(NumberCase{"SpaceEnds", "12 AB", 12, 'A'},
+                    NumberCase{"CrLfBothConsumed", "12\r\nAB", 12, 'A'},
+                    NumberCase{"CrTakesTheNextByteWhateverItIs", "12\rAB", 12, 'B'},
+                    NumberCase{"LfAlone", "12\nAB", 12, 'A'},
+                    NumberCase{"SeparatorsSkipped", " \t\r\n\x1A 7\tQ", 7, 'Q'},
+                    NumberCase{"ByteTwentySixEnds", "8\x1AZ", 8, 'Z'},
+                    NumberCase{"EndOfFileEnds", "345", 345, 26},
+                    NumberCase{"Modulo65536", "+65537 ", 1, 26},
+                    NumberCase{"SignSkipped", "-12 ", 12, 26},
+                    NumberCase{"NoDigits", "abc d", 0, 'd'},
+                    NumberCase{"DigitsThenLetters", "12ab. Q", 12, 'Q'},
+                    NumberCase{"OnlySeparators", " \r\n", 0, 26},
+                    NumberCase{"EightyCharactersAtMost", std::string(80, '1') + "5 ", 29127, '5'}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(Files, ReadNumberOfEmptyFileSetsTheEndFlag) {
+  WriteFile("n.txt", "");
+  platform::File* file = platform::OpenFile("n.txt");
+  EXPECT_EQ(platform::FileReadNumber(*file), 0);
+  EXPECT_TRUE(platform::FileAtEnd(*file));
+  platform::CloseFile(file);
+}
+
+TEST_F(Files, ReadLineDropsCarriageReturnsAndStopsWhenTheBufferIsFull) {
+  WriteFile("l.txt", "abc\r\nd\re\rf\nlong line\n\nlast");
+  platform::File* file = platform::OpenFile("l.txt");
+  std::array<char, 6> buffer;
+  const auto read = [&] {
+    buffer.fill('#');
+    platform::FileReadLine(*file, buffer);
+    return std::string(buffer.data(), buffer.size());
+  };
+  EXPECT_EQ(read(), std::string("abc\0##", 6));
+  EXPECT_EQ(read(), std::string("def\0##", 6));
+  EXPECT_EQ(read(), "long l") << "full: no NUL, the rest stays";
+  EXPECT_EQ(read(), std::string("ine\0##", 6));
+  EXPECT_EQ(read(), std::string("\0#####", 6));
+  EXPECT_FALSE(platform::FileAtEnd(*file));
+  EXPECT_EQ(read(), std::string("last\0#", 6));
+  EXPECT_TRUE(platform::FileAtEnd(*file));
+  platform::CloseFile(file);
+}
+
+TEST_F(Files, AHundredThousandLinesReadByteByByte) {
+  std::string content;
+  for (int i = 0; i < 100000; ++i) content += std::to_string(i % 65536) + " name\r\n";
+  WriteFile("records.txt", content);
+  platform::File* file = platform::OpenFile("records.txt");
+  std::uint32_t sum = 0;
+  std::array<char, 50> name;
+  for (int i = 0; i < 100000; ++i) {
+    sum += platform::FileReadNumber(*file);
+    platform::FileReadLine(*file, name);
+  }
+  EXPECT_STREQ(name.data(), "name");
+  EXPECT_EQ(platform::FileReadChar(*file), 26);
+  platform::CloseFile(file);
+  EXPECT_EQ(sum, 2'741'317'296u);
+}
+
+TEST_F(Files, WritesAppearOnlyWhenClosedAndReplaceTheOldFile) {
+  WriteFile("records.txt", "old\r\n");
+  platform::File* file = platform::CreateFile("records.txt");
+  platform::FileWriteNumber(*file, 0);
+  platform::FileWriteChar(*file, ' ');
+  platform::FileWriteNumber(*file, 65535);
+  platform::FileWriteText(*file, std::string_view(" Aqu\xA1\0junk", 10));
+  platform::FileWriteLineEnd(*file);
+  EXPECT_EQ(ReadFile("records.txt"), "old\r\n");
+  EXPECT_EQ(Names().size(), 2u) << "a temporary next to it";
+  platform::CloseFile(file);
+  EXPECT_EQ(file, nullptr);
+  EXPECT_EQ(ReadFile("records.txt"), "0 65535 Aqu\xA1\r\n");
+  EXPECT_EQ(Names(), std::vector<std::string>{"records.txt"});
+}
+
+TEST_F(Files, AReplacedFileKeepsItsPermissionsAndItsLink) {
+  WriteFile("real.txt", "old");
+  fs::permissions("real.txt",
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::create_symlink("real.txt", "records.txt");
+  Save("records.txt", 5, "x");
+  EXPECT_TRUE(fs::is_symlink("records.txt"));
+  EXPECT_EQ(ReadFile("real.txt"), "5 x\r\n");
+  EXPECT_EQ(fs::status("real.txt").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(Files, AProgramEndedBeforeCloseLeavesTheOldFileWhole) {
+  WriteFile("records.txt", "old\r\n");
+  const sim::RunResult result = sim::Run([]() -> int {
+    platform::File* file = platform::CreateFile("records.txt");
+    platform::FileWriteText(*file, "new");
+    platform::ExitProgram(0);
+  });
+  EXPECT_EQ(result.end, sim::End::kExited);
+  EXPECT_EQ(ReadFile("records.txt"), "old\r\n");
+  sim::Reset();
+  EXPECT_EQ(Names(), std::vector<std::string>{"records.txt"}) << "the temporary is gone";
+}
+
+// Runs the program, expecting the platform to end it over a file failure.
+void ExpectFatal(const std::function<int()>& program, const std::string& message) {
+  const sim::RunResult result = sim::Run(program);
+  EXPECT_EQ(result.end, sim::End::kExited) << result.message;
+  EXPECT_EQ(result.status, 1);
+  ASSERT_EQ(sim::FatalMessages().size(), 1u);
+  EXPECT_EQ(sim::FatalMessages()[0], message);
+  EXPECT_EQ(sim::ConsoleOutput(), message + "\r\n");
+  EXPECT_FALSE(sim::GraphicsMode()) << "the display is restored";
+}
+
+TEST_F(Files, OpenFailureIsFatalAndNamesTheError) {
+  platform::SetVideoMode(platform::kGraphicsMode);
+  ExpectFatal(
+      [] {
+        platform::OpenFile("missing.txt");
+        return 0;
+      },
+      "Error de fichero: no se pudo abrir \"missing.txt\" (errno 2: No such file or directory).");
+}
+
+// A file size limit makes writes fail (EFBIG) without root or a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    previous_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previous_handler_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*previous_handler_)(int) = nullptr;
+};
+
+TEST_F(Files, AFailingWriteIsFatalAndKeepsTheOldFile) {
+  WriteFile("records.txt", "old\r\n");
+  {
+    const FileSizeLimit limit(1000);
+    ExpectFatal(
+        [] {
+          platform::File* file = platform::CreateFile("records.txt");
+          for (int i = 0; i < 100000; ++i) platform::FileWriteText(*file, "0123456789");
+          platform::CloseFile(file);
+          return 0;
+        },
+        "Error de fichero: no se pudo escribir \"records.txt\" (errno 27: File too large).");
+  }
+  EXPECT_EQ(ReadFile("records.txt"), "old\r\n");
+  EXPECT_EQ(Names(), std::vector<std::string>{"records.txt"});
+}
+
+TEST_F(Files, CreateInAFolderThatCannotBeWrittenIsFatal) {
+  if (geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
+  WriteFile("records.txt", "old\r\n");
+  fs::permissions(".", fs::perms::owner_read | fs::perms::owner_exec);
+  ExpectFatal(
+      [] {
+        platform::CreateFile("records.txt");
+        return 0;
+      },
+      "Error de fichero: no se pudo crear \"records.txt\" (errno 13: Permission denied).");
+  fs::permissions(".", fs::perms::owner_all);
+  EXPECT_EQ(ReadFile("records.txt"), "old\r\n");
+}
+
+TEST_F(Files, WritingToAnOpenedFileIsFatal) {
+  WriteFile("a.txt", "x");
+  ExpectFatal(
+      [] {
+        platform::File* file = platform::OpenFile("a.txt");
+        platform::FileWriteChar(*file, 'y');
+        return 0;
+      },
+      "Error de fichero: no se pudo escribir \"a.txt\" (errno 9: Bad file descriptor).");
+  EXPECT_EQ(ReadFile("a.txt"), "x");
+}
+
+}  // namespace

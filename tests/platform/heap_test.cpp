@@ -1,0 +1,70 @@
+// heap_test.cpp -- the heap ledger and its budget
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "platform/core/core.h"
+#include "platform/sim/sim.h"
+#include "platform/system.h"
+
+namespace {
+
+struct Record {
+  int value = 7;
+  char name[50];
+};
+
+TEST(Heap, TheBudgetBoundsWhatIsInUse) {
+  sim::Reset({.heap_budget = 100});
+  EXPECT_TRUE(platform::HeapHasRoom(100));
+  EXPECT_FALSE(platform::HeapHasRoom(101));
+  EXPECT_FALSE(platform::HeapHasRoom(std::numeric_limits<std::size_t>::max()));
+
+  void* block = platform::HeapAllocate(60);
+  EXPECT_TRUE(platform::HeapHasRoom(40));
+  EXPECT_FALSE(platform::HeapHasRoom(41));
+  EXPECT_EQ(sim::HeapBytesInUse(), 60u);
+
+  platform::HeapRelease(block, 60);
+  EXPECT_EQ(block, nullptr);
+  EXPECT_EQ(sim::HeapBytesInUse(), 0u);
+  EXPECT_EQ(sim::HeapPeakBytes(), 60u);
+  EXPECT_TRUE(platform::HeapHasRoom(100));
+}
+
+TEST(Heap, TypedRecordsAreCountedAndInitialised) {
+  sim::Reset();
+  EXPECT_TRUE(platform::HeapHasRoom(std::numeric_limits<std::size_t>::max()))
+      << "unlimited by default";
+  Record* first = platform::HeapNew<Record>();
+  Record* second = platform::HeapNew<Record>();
+  EXPECT_EQ(first->value, 7);
+  EXPECT_EQ(second->name[49], '\0');
+  EXPECT_EQ(platform::core::HeapBlocksInUse(), 2u);
+  EXPECT_EQ(sim::HeapBytesInUse(), 2 * sizeof(Record));
+  platform::HeapDelete(first);
+  platform::HeapDelete(second);
+  EXPECT_EQ(first, nullptr);
+  EXPECT_EQ(platform::core::HeapBlocksInUse(), 0u);
+  EXPECT_EQ(sim::HeapPeakBytes(), 2 * sizeof(Record));
+}
+
+TEST(Heap, ResetFreesWhatAProgramLeftBehind) {
+  sim::Reset();
+  platform::HeapAllocate(10);
+  sim::Reset();
+  EXPECT_EQ(platform::core::HeapBlocksInUse(), 0u);
+  EXPECT_EQ(sim::HeapPeakBytes(), 0u);
+}
+
+TEST(HeapDeathTest, MisuseStopsTheProgram) {
+  sim::Reset({.heap_budget = 10});
+  void* none = nullptr;
+  EXPECT_DEATH(platform::HeapRelease(none, 4), "not allocated");
+  EXPECT_DEATH(platform::HeapAllocate(11), "without room");
+  void* block = platform::HeapAllocate(8);
+  EXPECT_DEATH(platform::HeapRelease(block, 4), "size");
+  platform::HeapRelease(block, 8);
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+// keyboard_test.cpp -- key codes, and how waiting for keys moves the clock
+#include <gtest/gtest.h>
+
+#include "platform/core/core.h"
+#include "platform/screen.h"
+#include "platform/sim/sim.h"
+#include "platform/system.h"
+
+namespace {
+
+class Keyboard : public testing::Test {
+ protected:
+  void SetUp() override { sim::Reset(); }
+};
+
+struct KeyCase {
+  std::uint8_t ascii;
+  std::uint8_t scan;
+  std::vector<char> codes;  // what ReadKey gives, in order
+};
+
+class KeyCodes : public testing::TestWithParam<KeyCase> {
+ protected:
+  void SetUp() override { sim::Reset(); }
+};
+
+TEST_P(KeyCodes, ReadKeyGivesTheDosCodes) {
+  platform::core::PushKey(GetParam().ascii, GetParam().scan);
+  for (const char code : GetParam().codes) {
+    ASSERT_TRUE(platform::KeyPressed()) << "a code is still waiting";
+    EXPECT_EQ(platform::ReadKey(), code);
+  }
+  EXPECT_FALSE(platform::KeyPressed());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyCodes,
+                         testing::Values(KeyCase{'a', 30, {'a'}}, KeyCase{27, 1, {27}},
+                                         KeyCase{13, 28, {13}},
+                                         KeyCase{0, 75, {'\0', 75}},    // left arrow
+                                         KeyCase{224, 72, {'\0', 72}},  // separate up arrow
+                                         KeyCase{0xA4, 0, {'\xA4'}}));  // ñ
+
+TEST_F(Keyboard, KeyPressedConsumesNothing) {
+  sim::QueueText("xy");
+  EXPECT_TRUE(platform::KeyPressed());
+  EXPECT_TRUE(platform::KeyPressed());
+  EXPECT_EQ(platform::ReadKey(), 'x');
+  EXPECT_EQ(platform::ReadKey(), 'y');
+}
+
+TEST_F(Keyboard, ATightPollingLoopWaitsAMillisecondPerPoll) {
+  sim::QueueKey('k', 50);
+  int polls = 0;
+  while (!platform::KeyPressed()) ++polls;
+  EXPECT_EQ(sim::NowMs(), 50u);
+  EXPECT_EQ(polls, 50) << "the first poll doesn't wait, each later one waits 1 ms";
+}
+
+TEST_F(Keyboard, APollAfterAnotherWaitDoesNotWait) {
+  for (int tick = 0; tick < 10; ++tick) {
+    platform::Delay(10);
+    EXPECT_FALSE(platform::KeyPressed());
+  }
+  EXPECT_EQ(sim::NowMs(), 100u);
+}
+
+TEST_F(Keyboard, ReadKeyWaitsUntilTheKeyIsTyped) {
+  sim::QueueKey('a', 500);
+  sim::QueueExtendedKey(79, 800);  // End
+  EXPECT_EQ(platform::ReadKey(), 'a');
+  EXPECT_EQ(sim::NowMs(), 500u);
+  EXPECT_EQ(platform::ReadKey(), '\0');
+  EXPECT_EQ(platform::ReadKey(), 79);
+  EXPECT_EQ(sim::NowMs(), 800u);
+}
+
+}  // namespace

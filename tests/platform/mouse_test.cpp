@@ -1,0 +1,95 @@
+// mouse_test.cpp -- the mouse state: limits, buttons, pointer visibility
+#include <gtest/gtest.h>
+
+#include "platform/core/core.h"
+#include "platform/screen.h"
+#include "platform/sim/sim.h"
+#include "platform/system.h"
+
+namespace {
+
+class Mouse : public testing::Test {
+ protected:
+  void SetUp() override { sim::Reset(); }
+
+  static platform::MouseState Read() {
+    platform::MouseState state;
+    platform::ReadMouse(state);
+    return state;
+  }
+};
+
+TEST_F(Mouse, ResetTellsWhetherAMouseIsThere) {
+  EXPECT_TRUE(platform::MouseReset());
+  sim::Reset({.mouse_present = false});
+  EXPECT_FALSE(platform::MouseReset());
+}
+
+TEST_F(Mouse, ReadingFollowsTheTimelineAndClampsToTheLimits) {
+  platform::SetMouseLimits(164, 475, 84, 395);
+  sim::MouseAt(0, 300, 200);
+  sim::MouseAt(10, 10, 470, true, false, true);
+  sim::MouseAt(20, 639, 0, false, true, false);
+
+  platform::MouseState state = Read();
+  EXPECT_EQ(state.x, 300);
+  EXPECT_EQ(state.y, 200);
+  EXPECT_FALSE(state.left || state.middle || state.right);
+
+  platform::Delay(10);
+  state = Read();
+  EXPECT_EQ(state.x, 164);
+  EXPECT_EQ(state.y, 395);
+  EXPECT_TRUE(state.left && state.right && !state.middle);
+
+  platform::Delay(15);
+  state = Read();
+  EXPECT_EQ(state.x, 475);
+  EXPECT_EQ(state.y, 84);
+  EXPECT_TRUE(state.middle);
+}
+
+TEST_F(Mouse, ResetGivesBackTheWholeScreenAndHidesThePointer) {
+  sim::MouseAt(0, 600, 450);
+  platform::SetMouseLimits(0, 100, 0, 100);
+  platform::ShowMouse(true);
+  EXPECT_EQ(Read().x, 100);
+  platform::MouseReset();
+  EXPECT_EQ(Read().x, 600);
+  EXPECT_FALSE(platform::core::PointerVisible());
+}
+
+TEST_F(Mouse, TheBotSeesTheClock) {
+  sim::SetMouseBot([](std::uint64_t now_ms) {
+    return platform::MouseState{.left = now_ms >= 100, .x = static_cast<std::uint16_t>(now_ms)};
+  });
+  EXPECT_FALSE(Read().left);
+  platform::Delay(120);
+  const platform::MouseState state = Read();
+  EXPECT_TRUE(state.left);
+  EXPECT_EQ(state.x, 120);
+}
+
+TEST_F(Mouse, HideMouseInHidesThePointerInsideItsRectangleUntilShown) {
+  sim::MouseAt(0, 200, 200);
+  sim::MouseAt(10, 400, 200);
+  platform::ShowMouse(true);
+  Read();
+  EXPECT_TRUE(platform::core::PointerVisible());
+
+  platform::HideMouseIn(164, 84, 300, 300);
+  EXPECT_FALSE(platform::core::PointerVisible());
+  platform::Delay(10);
+  Read();
+  EXPECT_TRUE(platform::core::PointerVisible()) << "outside the rectangle";
+  EXPECT_EQ(platform::core::PointerX(), 400);
+
+  platform::SetMouseLimits(0, 250, 0, 479);
+  EXPECT_FALSE(platform::core::PointerVisible()) << "clamped back into the rectangle";
+  platform::ShowMouse(true);
+  EXPECT_TRUE(platform::core::PointerVisible());
+  platform::ShowMouse(false);
+  EXPECT_FALSE(platform::core::PointerVisible());
+}
+
+}  // namespace
