@@ -1,0 +1,154 @@
+// device_test.cpp -- the SDL window on the dummy display: modes, frames, mouse and quitting
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/core.h"
+#include "platform/core/font.h"
+#include "platform/cp437.h"
+#include "platform/screen.h"
+#include "platform/sdl/window.h"
+#include "platform/system.h"
+#include "tests/sdl/dummy_display.h"
+
+namespace {
+
+using sdl_testing::Button;
+using sdl_testing::Motion;
+using sdl_testing::Push;
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+constexpr std::uint32_t kGrey = 0xFFAAAAAA;
+
+class SdlDevice : public sdl_testing::DummyDisplay {
+ protected:
+  // What the window shows, as 0xAARRGGBB, after the device has had time to present.
+  std::vector<std::uint32_t> Shown() {
+    platform::Delay(40);
+    SDL_Renderer* renderer = SDL_GetRenderer(platform::sdl::window::Handle());
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(renderer, &width, &height);
+    EXPECT_EQ(width, kWidth);  // the dummy desktop has room for scale 1 only
+    EXPECT_EQ(height, kHeight);
+    std::vector<std::uint32_t> pixels(kWidth * kHeight);
+    SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), kWidth * 4);
+    return pixels;
+  }
+  static std::uint32_t At(const std::vector<std::uint32_t>& pixels, int x, int y) {
+    return pixels[static_cast<std::size_t>(y * kWidth + x)];
+  }
+};
+
+TEST_F(SdlDevice, WindowIsUpWithAMouse) {
+  ASSERT_NE(platform::sdl::window::Handle(), nullptr);
+  EXPECT_STREQ(SDL_GetWindowTitle(platform::sdl::window::Handle()), "Zurpiloneros");
+  EXPECT_TRUE(platform::MouseReset());
+}
+
+TEST_F(SdlDevice, GraphicsScreenIsPresentedInTheVgaColours) {
+  ASSERT_TRUE(platform::SetVideoMode(platform::kGraphicsMode));
+  EXPECT_TRUE(platform::core::GraphicsMode());
+  platform::PlotPixel(5, 5, 4);
+  platform::PlotPixel(639, 479, 9);
+  platform::PlotPixel(320, 240, 14);
+  const auto pixels = Shown();
+  EXPECT_EQ(At(pixels, 5, 5), 0xFFAA0000u);
+  EXPECT_EQ(At(pixels, 639, 479), 0xFF5555FFu);
+  EXPECT_EQ(At(pixels, 320, 240), 0xFFFFFF55u);
+  EXPECT_EQ(At(pixels, 6, 5), 0xFF000000u);
+
+  ASSERT_TRUE(platform::SetVideoMode(platform::kStartupMode));
+  EXPECT_FALSE(platform::core::GraphicsMode());
+}
+
+TEST_F(SdlDevice, PointerIsDrawnOverThePictureNotIntoIt) {
+  ASSERT_TRUE(platform::SetVideoMode(platform::kGraphicsMode));
+  platform::MouseReset();
+  platform::ShowMouse(true);
+  Push(Motion(100, 200));
+  auto pixels = Shown();
+  EXPECT_EQ(At(pixels, 100, 200), 0xFF000000u);  // the outline at the tip
+  EXPECT_EQ(At(pixels, 101, 205), 0xFFFFFFFFu);  // the white body
+  EXPECT_EQ(platform::core::Framebuffer()[205 * kWidth + 101], 0);
+
+  platform::ShowMouse(false);
+  pixels = Shown();
+  EXPECT_EQ(At(pixels, 101, 205), 0xFF000000u);
+}
+
+TEST_F(SdlDevice, TextModeShowsTheConsoleInTheVgaFont) {
+  platform::ConsoleWrite(CP437("Año"));
+  const auto pixels = Shown();
+  // The 80 x 25 console is 640 x 400, centred: its first row starts at y = 40.
+  constexpr int kTop = 40;
+  for (int i = 0; i < 3; ++i) {
+    const auto glyph = static_cast<unsigned char>(CP437("Año").view()[static_cast<std::size_t>(i)]);
+    for (int line = 0; line < 16; ++line) {
+      for (int x = 0; x < 8; ++x) {
+        const bool ink = platform::kFont[glyph][line] & (0x80 >> x);
+        ASSERT_EQ(At(pixels, i * 8 + x, kTop + line), ink ? kGrey : 0xFF000000u)
+            << "character " << i << ", line " << line << ", column " << x;
+      }
+    }
+  }
+  for (int x = 0; x < kWidth; ++x) ASSERT_EQ(At(pixels, x, kTop - 1), 0xFF000000u);
+}
+
+TEST_F(SdlDevice, MouseMotionAndButtonsReachTheGame) {
+  struct Case {
+    int x, y;
+    std::uint16_t read_x, read_y;
+  };
+  // Outside the picture (the letter-box bars) SDL's coordinates run past its edges.
+  for (const Case& c : {Case{-20, 900, 0, 479}, Case{700, -5, 639, 0}, Case{320, 100, 320, 100}}) {
+    SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+    Push(Motion(c.x, c.y));
+    platform::MouseState state;
+    platform::ReadMouse(state);
+    EXPECT_EQ(state.x, c.read_x);
+    EXPECT_EQ(state.y, c.read_y);
+  }
+  platform::MouseState state;
+  Push(Button(SDL_BUTTON_LEFT, true));
+  Push(Button(SDL_BUTTON_RIGHT, true));
+  platform::ReadMouse(state);
+  EXPECT_TRUE(state.left && state.right && !state.middle);
+  Push(Button(SDL_BUTTON_LEFT, false));
+  platform::ReadMouse(state);
+  EXPECT_TRUE(!state.left && state.right);
+}
+
+int quit_requests = 0;
+void CountQuit() {
+  ++quit_requests;
+}
+
+TEST_F(SdlDevice, ClosingTheWindowAndSignalsRunTheQuitHandler) {
+  quit_requests = 0;
+  platform::SetQuitHandler(CountQuit);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  Push(quit);
+  platform::device::PollInput();
+  EXPECT_EQ(quit_requests, 1);
+  for (int signal : {SIGINT, SIGTERM}) {
+    std::raise(signal);
+    platform::Delay(1);
+  }
+  EXPECT_EQ(quit_requests, 3);
+}
+
+TEST_F(SdlDevice, BeepAndDelayKeepTheirLength) {
+  // With the dummy audio device the tone goes into the speaker's timeline.
+  const auto start = platform::device::Now();
+  platform::Beep(440, 30);
+  platform::Delay(20);
+  EXPECT_GE(platform::device::Now() - start, 50'000u);
+}
+
+}  // namespace

@@ -1,0 +1,64 @@
+// terminal_test.cpp -- with no display the console falls back to the terminal
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/cp437.h"
+#include "platform/screen.h"
+
+namespace {
+
+void Fail(const char* what) {
+  std::fprintf(stderr, "FAILED: %s\n", what);
+  std::exit(1);
+}
+
+void FeedStdin(const std::string& bytes) {
+  int ends[2];
+  if (pipe(ends) != 0) Fail("pipe");
+  if (write(ends[1], bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+    Fail("write");
+  }
+  close(ends[1]);
+  dup2(ends[0], STDIN_FILENO);
+  close(ends[0]);
+}
+
+std::string ReadWhole(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// Runs in a process of its own: SDL must meet the missing display on its first call.
+[[noreturn]] void RunWithoutDisplay() {
+  setenv("SDL_VIDEODRIVER", "no-such-display", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  FeedStdin("sí\n");
+  const std::string out = testing::TempDir() + "terminal_test_stdout.txt";
+  if (!std::freopen(out.c_str(), "w", stdout)) Fail("stdout");
+
+  if (platform::SetVideoMode(platform::kGraphicsMode)) Fail("graphics mode without a display");
+  if (platform::MouseReset()) Fail("a mouse without a display");
+  platform::ConsoleWrite(CP437("¿Año?"));
+  if (ReadWhole(out) != "¿Año?") Fail("console text on stdout");
+  if (platform::ReadKey() != 's') Fail("first key");
+  if (static_cast<unsigned char>(platform::ReadKey()) != 161) Fail("UTF-8 key as CP437");
+  if (platform::ReadKey() != 13) Fail("line feed as Enter");
+  if (platform::ReadKey() != 13) Fail("end of input as Enter");
+  std::exit(0);
+}
+
+TEST(SdlWithoutDisplay, ConsoleFallsBackToTheTerminal) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // SDL's reason goes to stderr.
+  EXPECT_EXIT(RunWithoutDisplay(), testing::ExitedWithCode(0), "no-such-display");
+}
+
+}  // namespace
