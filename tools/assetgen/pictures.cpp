@@ -56,7 +56,7 @@ picture::Image Portada() {
   Canvas canvas(kWidth, kHeight);
   Office(canvas, 330);
   Headline(canvas, 28, kName, 5, kYellow, kRed);
-  canvas.CentredText(128, CP437("¡Salva los ordenadores de la oficina!"), Shadowed(kLightCyan));
+  canvas.CentredText(128, CP437("¡Salva los ordenadores!"), Shadowed(kLightCyan));
   SpriteRow(canvas, 190, {&ComputerSprite, &EnemySprite, &ComputerSprite}, 6, 40);
   SpriteRow(canvas, 350, {&SpoiledComputerSprite2, &BusyEnemySprite, &SpoiledComputerSprite3}, 2,
             120);
