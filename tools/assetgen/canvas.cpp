@@ -75,10 +75,6 @@ Canvas::Canvas(int width, int height, std::uint8_t colour)
     : image_{width, height,
              std::vector<std::uint8_t>(static_cast<std::size_t>(width * height), colour)} {}
 
-std::uint8_t Canvas::At(int x, int y) const {
-  return image_.pixels[static_cast<std::size_t>(y * image_.width + x)];
-}
-
 void Canvas::Plot(int x, int y, std::uint8_t colour) {
   if (x < 0 || y < 0 || x >= image_.width || y >= image_.height) return;
   image_.pixels[static_cast<std::size_t>(y * image_.width + x)] = colour;

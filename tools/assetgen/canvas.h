@@ -45,7 +45,6 @@ class Canvas {
   const picture::Image& image() const { return image_; }
   int width() const { return image_.width; }
   int height() const { return image_.height; }
-  std::uint8_t At(int x, int y) const;
 
   // Every drawing is clipped to the canvas.
   void Plot(int x, int y, std::uint8_t colour);

@@ -219,10 +219,43 @@ void Sunburst(Canvas& canvas, Point centre) {
   }
 }
 
+struct Sparkle {
+  Point at;
+  int size;  // a star's radius; below 6, a round bit of confetti
+  std::uint8_t colour;
+};
+
+// Stars and confetti in the margins, clear of the words.
+constexpr std::array<Sparkle, 16> kSparkles = {{
+    {{64, 70}, 26, kYellow},
+    {{576, 70}, 26, kYellow},
+    {{56, 196}, 16, kLightCyan},
+    {{584, 196}, 16, kLightCyan},
+    {{84, 428}, 20, kYellow},
+    {{556, 428}, 20, kYellow},
+    {{128, 24}, 4, kLightMagenta},
+    {{512, 24}, 4, kLightGreen},
+    {{24, 128}, 3, kLightGreen},
+    {{616, 128}, 3, kLightMagenta},
+    {{100, 132}, 4, kLightRed},
+    {{540, 132}, 4, kLightRed},
+    {{30, 300}, 4, kYellow},
+    {{610, 300}, 4, kYellow},
+    {{150, 460}, 3, kLightCyan},
+    {{490, 460}, 3, kLightCyan},
+}};
+
 picture::Image Menupas() {
   Canvas canvas(kWidth, kHeight);
   canvas.Gradient({0, 0, kWidth, kHeight}, kBlack, kBlue);
   Sunburst(canvas, {kWidth / 2, 230});
+  for (const Sparkle& sparkle : kSparkles) {
+    if (sparkle.size < 6) {
+      canvas.Disc(sparkle.at, sparkle.size, sparkle.colour);
+    } else {
+      Star(canvas, sparkle.at, sparkle.size, sparkle.colour);
+    }
+  }
   Headline(canvas, 40, CP437("¡ENHORABUENA!"), 4, kYellow, kGreen);
   CentredBlock(canvas, 140, CP437("Has superado el nivel 5:\n¡la oficina está a salvo!"), kBody,
                36);

@@ -1,6 +1,10 @@
 // scenery.cpp -- the shared pieces of the pictures
 #include "tools/assetgen/scenery.h"
 
+#include <array>
+#include <cmath>
+#include <numbers>
+
 namespace assetgen {
 namespace {
 
@@ -56,6 +60,17 @@ void KeyCap(Canvas& canvas, Rect r, std::string_view legend) {
   const TextStyle style{kBlack, 2, 2};
   const int width = TextWidth(legend, style);
   canvas.Text({r.x + (r.w - 3 - width) / 2, r.y + (r.h - 3 - kGlyphHeight) / 2}, legend, style);
+}
+
+void Star(Canvas& canvas, Point centre, int radius, std::uint8_t colour) {
+  std::array<Point, 10> corners;
+  for (std::size_t i = 0; i < corners.size(); ++i) {
+    const double reach = i % 2 == 0 ? radius : radius * 0.4;
+    const double angle = std::numbers::pi * (static_cast<double>(i) / 5 - 0.5);
+    corners[i] = {centre.x + static_cast<int>(std::lround(reach * std::cos(angle))),
+                  centre.y + static_cast<int>(std::lround(reach * std::sin(angle)))};
+  }
+  canvas.Polygon(corners, colour);
 }
 
 void SpriteRow(Canvas& canvas, int y, std::initializer_list<const pantalla::Sprite*> sprites,

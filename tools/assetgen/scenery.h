@@ -43,6 +43,8 @@ void CentredBlock(Canvas& canvas, int y, std::string_view lines, const TextStyle
 void Box(Canvas& canvas, Rect r, std::uint8_t fill, std::uint8_t border);
 // A keyboard key with its legend in black, lit from the top left.
 void KeyCap(Canvas& canvas, Rect r, std::string_view legend);
+// A five-pointed star, point up.
+void Star(Canvas& canvas, Point centre, int radius, std::uint8_t colour);
 // Cut-out sprites enlarged side by side, `gap` pixels apart, the row centred across the canvas.
 void SpriteRow(Canvas& canvas, int y, std::initializer_list<const pantalla::Sprite*> sprites,
                int scale, int gap);
