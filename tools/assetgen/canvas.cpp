@@ -101,8 +101,14 @@ void Canvas::Line(Point a, Point b, std::uint8_t colour, int thickness) {
     Fill({a.x - half, a.y - half, thickness, thickness}, colour);
     if (a.x == b.x && a.y == b.y) return;
     const int twice = 2 * error;
-    if (twice >= dy) error += dy, a.x += sx;
-    if (twice <= dx) error += dx, a.y += sy;
+    if (twice >= dy) {
+      error += dy;
+      a.x += sx;
+    }
+    if (twice <= dx) {
+      error += dx;
+      a.y += sy;
+    }
   }
 }
 
@@ -148,6 +154,13 @@ void Canvas::Art(Point at, std::span<const std::string_view> rows, Legend legend
         Fill({at.x + column * scale, at.y + row * scale, scale, scale}, colour);
       }
     }
+  }
+}
+
+void Canvas::Paste(Point at, const picture::Image& image, int scale) {
+  for (int i = 0; i < image.width * image.height; ++i) {
+    Fill({at.x + i % image.width * scale, at.y + i / image.width * scale, scale, scale},
+         image.pixels[static_cast<std::size_t>(i)]);
   }
 }
 

@@ -62,6 +62,8 @@ class Canvas {
   void Gradient(Rect r, std::uint8_t top, std::uint8_t bottom);
   // Each character of a row is a `scale` x `scale` block.
   void Art(Point at, std::span<const std::string_view> rows, Legend legend, int scale = 1);
+  // Another picture, each pixel a `scale` x `scale` block.
+  void Paste(Point at, const picture::Image& image, int scale = 1);
   // A cut-out sprite leaves its black background (black touching its border) undrawn.
   void Sprite(Point at, const pantalla::Sprite& sprite, int scale = 1, bool cutout = false);
   // CP437 text with its top-left corner at `at` (the edge may reach beyond it).

@@ -21,11 +21,7 @@ picture::Image DigitSheet() {
   constexpr int kScale = 4, kCell = picture::kDigitSize * kScale;
   assetgen::Canvas sheet(10 * (kCell + 8) + 8, kCell + 16, 8);
   for (int digit = 0; digit < 10; ++digit) {
-    const picture::Image image = assetgen::DigitImage(digit);
-    for (int i = 0; i < picture::kDigitSize * picture::kDigitSize; ++i) {
-      sheet.Fill({8 + digit * (kCell + 8) + i % 24 * kScale, 8 + i / 24 * kScale, kScale, kScale},
-                 image.pixels[i]);
-    }
+    sheet.Paste({8 + digit * (kCell + 8), 8}, assetgen::DigitImage(digit), kScale);
   }
   return sheet.image();
 }

@@ -157,11 +157,7 @@ void ScorePanel(Canvas& canvas, Point digits, std::string_view label) {
   canvas.Text({digits.x + (120 - TextWidth(label, style)) / 2, 410}, label, style);
   Box(canvas, {digits.x - 4, digits.y - 4, 128, 30}, kDigitBackground, kLightGrey);
   const picture::Image zero = DigitImage(0);
-  for (int k = 0; k < 5; ++k) {
-    for (int i = 0; i < picture::kDigitSize * picture::kDigitSize; ++i) {
-      canvas.Plot(digits.x + 24 * k + i % 24, digits.y + i / 24, zero.pixels[i]);
-    }
-  }
+  for (int k = 0; k < 5; ++k) canvas.Paste({digits.x + picture::kDigitSize * k, digits.y}, zero);
 }
 
 // A picture of the board's squares with its name under it, at one side of the board.
