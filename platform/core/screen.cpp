@@ -121,8 +121,14 @@ void DrawLine(std::uint16_t x1, std::uint16_t y1, std::uint16_t x2, std::uint16_
     SetPixel(x, y, c);
     if (x == x2 && y == y2) break;
     const int twice = 2 * error;
-    if (twice >= dy) error += dy, x += sx;
-    if (twice <= dx) error += dx, y += sy;
+    if (twice >= dy) {
+      error += dy;
+      x += sx;
+    }
+    if (twice <= dx) {
+      error += dx;
+      y += sy;
+    }
   }
   core::TouchScreen();
 }

@@ -75,7 +75,8 @@ const std::vector<Tone>& Tones();
 
 std::uint8_t Pixel(int x, int y);
 bool GraphicsMode();
-// Each console row without trailing blanks, joined by '\n' (CP437).
+// Each console row without trailing blanks, joined by '\n', without the empty rows
+// at the bottom (CP437).
 std::string ConsoleText();
 // Everything written to the console, as written (CP437).
 const std::string& ConsoleOutput();

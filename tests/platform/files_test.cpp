@@ -267,6 +267,16 @@ TEST_F(Files, AFailingWriteIsFatalAndKeepsTheOldFile) {
   EXPECT_EQ(Names(), std::vector<std::string>{"records.txt"});
 }
 
+TEST_F(Files, CreateFailureIsFatal) {
+  ExpectFatal(
+      [] {
+        platform::CreateFile("no-folder/records.txt");
+        return 0;
+      },
+      "Error de fichero: no se pudo crear \"no-folder/records.txt\" (errno 2: No such file or "
+      "directory).");
+}
+
 TEST_F(Files, CreateInAFolderThatCannotBeWrittenIsFatal) {
   if (geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
   WriteFile("records.txt", "old\r\n");
