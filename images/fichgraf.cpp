@@ -32,13 +32,26 @@ struct RunCursor {
   std::size_t row = 0;
 };
 
+// Length pixels of one picture row from (x, y) on, those that fall on the screen.
+void PlotRowPart(std::size_t x, std::size_t y, std::size_t length, std::uint8_t colour) {
+  if (y >= platform::kScreenHeight) return;
+  const std::size_t end = std::min<std::size_t>(x + length, platform::kScreenWidth);
+  for (; x < end; ++x) {
+    platform::PlotPixel(static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y), colour);
+  }
+}
+
 // One byte of the file: the high four bits are the run length minus 1, the low four the colour.
+// A run that passes the end of a row goes on at the start of the next.
 void DrawRun(std::uint8_t run, std::uint16_t x, std::uint16_t y, RunCursor& cursor) {
-  const int length = (run >> 4) + 1;
+  std::size_t left = (run >> 4) + 1u;
   const std::uint8_t colour = run & 0x0F;
-  for (int i = 0; i < length; ++i) {
-    PlotOnScreen(x + cursor.column, y + cursor.row, colour);
-    if (++cursor.column == kRowWidth) {
+  while (left > 0) {
+    const std::size_t length = std::min(left, kRowWidth - cursor.column);
+    PlotRowPart(x + cursor.column, y + cursor.row, length, colour);
+    left -= length;
+    cursor.column += length;
+    if (cursor.column == kRowWidth) {
       cursor.column = 0;
       ++cursor.row;
     }

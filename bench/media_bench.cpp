@@ -1,0 +1,88 @@
+// media_bench.cpp -- drawing a full-screen .rle picture and loading a melody of 100,000 notes
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "images/fichgraf.h"
+#include "music/musica.h"
+
+namespace {
+
+constexpr const char* PictureName = "fondo.rle";
+constexpr const char* MelodyName = "largo.mus";
+constexpr int ScreenPixels = 640 * 480;
+constexpr int MelodyNotes = 100000;
+
+// A full screen of runs of one length, the colour changing from run to run.
+std::string PictureOfRuns(int run) {
+  std::string file;
+  for (int pixels = 0, colour = 0; pixels < ScreenPixels;
+       pixels += run, colour = (colour + 1) % 16) {
+    file += static_cast<char>((run - 1) << 4 | colour);
+  }
+  return file;
+}
+
+// A pause, then notes of every letter, accidental and length on one line.
+std::string LongMelody() {
+  constexpr std::string_view codes[] = {"04_A4", "08#c2", "16_e3", "02_H1", "32#f5", "01_G2"};
+  std::string file = "20\r\n";
+  for (int note = 0; note < MelodyNotes; ++note) {
+    file += codes[note % std::size(codes)];
+    file += ' ';
+  }
+  return file + "\r\n";
+}
+
+// A folder of its own holding the file, the current directory while it lasts.
+struct FileFolder {
+  std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::path folder = std::filesystem::temp_directory_path() / "media_bench";
+
+  FileFolder(const char* name, const std::string& content) {
+    std::filesystem::create_directories(folder);
+    std::filesystem::current_path(folder);
+    std::ofstream(name, std::ios::binary) << content;
+  }
+  ~FileFolder() {
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(folder);
+  }
+};
+
+// Argument: the run length of every byte; 16 is the smallest file, 1 the largest.
+void DrawFullScreenPicture(benchmark::State& state) {
+  const std::string picture = PictureOfRuns(static_cast<int>(state.range(0)));
+  const FileFolder folder(PictureName, picture);
+  bool status = false;
+  for (auto _ : state) fichgraf::ShowRlePicture(PictureName, 0, 0, status);
+  if (!status) state.SkipWithError("the picture was not found");
+  state.SetItemsProcessed(state.iterations() * ScreenPixels);
+  state.counters["file_bytes"] = static_cast<double>(picture.size());
+}
+BENCHMARK(DrawFullScreenPicture)->Arg(16)->Arg(4)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Loads the file into a new empty melody, as a tune does before it plays.
+void LoadLongMelody(benchmark::State& state) {
+  const FileFolder folder(MelodyName, LongMelody());
+  bool status = false;
+  for (auto _ : state) {
+    state.PauseTiming();
+    musica::Melody melody = nullptr;
+    musica::CreateMelody(melody, status);
+    state.ResumeTiming();
+    musica::LoadMelody(MelodyName, melody, status);
+    state.PauseTiming();
+    musica::DestroyMelody(melody);
+    state.ResumeTiming();
+  }
+  if (!status) state.SkipWithError("the melody did not load");
+  state.SetItemsProcessed(state.iterations() * MelodyNotes);
+}
+BENCHMARK(LoadLongMelody)->Unit(benchmark::kMillisecond);
+
+}  // namespace
