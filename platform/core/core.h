@@ -13,6 +13,9 @@ namespace platform::core {
 
 inline constexpr int kConsoleRows = 25;
 inline constexpr int kConsoleColumns = 80;
+// A Delay or Beep that starts less than this many microseconds after the previous
+// wait's deadline is counted from that deadline, so runs of waits never drift.
+inline constexpr std::uint64_t kWaitChainUs = 2000;
 
 // Input, pushed by the device -----------------------------------------------------
 

@@ -7,7 +7,6 @@
 namespace platform {
 namespace {
 
-constexpr std::uint64_t kChainWindowUs = 2000;
 constexpr std::uint64_t kDayUs = 24ull * 60 * 60 * 1000 * 1000;
 
 struct Schedule {
@@ -22,7 +21,7 @@ Schedule schedule;
 std::uint64_t WaitStart() {
   const std::uint64_t now = device::Now();
   const bool chained = schedule.has_deadline && now >= schedule.last_deadline &&
-                       now - schedule.last_deadline < kChainWindowUs;
+                       now - schedule.last_deadline < core::kWaitChainUs;
   return chained ? schedule.last_deadline : now;
 }
 

@@ -62,13 +62,17 @@ void UpdateMouse() {
   platform::core::SetMouseButtons(state.left, state.middle, state.right);
 }
 
-// A Delay lasts delay_stretch times its length; a Beep's wait keeps its length.
-std::uint64_t StretchedTarget(std::uint64_t deadline) {
+// Where a wait ends: a Delay lasts delay_stretch times its length, counted as the
+// core counts it (from the previous deadline when it follows right after it);
+// a Beep's wait keeps its length.
+std::uint64_t WaitTarget(std::uint64_t deadline) {
   const Machine& m = machine();
-  const std::uint64_t length = deadline - m.now_us;
-  if (m.tone_end_us == deadline) return deadline;
-  return m.now_us + static_cast<std::uint64_t>(
-                        std::llround(static_cast<double>(length) * m.options.delay_stretch));
+  if (m.options.delay_stretch == 1.0 || m.tone_end_us == deadline) return deadline;
+  const bool chained = m.last_deadline_us && m.now_us >= *m.last_deadline_us &&
+                       m.now_us - *m.last_deadline_us < platform::core::kWaitChainUs;
+  const std::uint64_t start = chained ? *m.last_deadline_us : m.now_us;
+  const double length = deadline > start ? static_cast<double>(deadline - start) : 0.0;
+  return m.now_us + static_cast<std::uint64_t>(std::llround(length * m.options.delay_stretch));
 }
 
 // ReadKey with nothing left to read: only a pending quit can still end the wait.
@@ -95,7 +99,9 @@ std::uint64_t TimeOfDayAtZero() {
 }
 
 void WaitUntil(std::uint64_t deadline) {
-  if (deadline > sim::machine().now_us) sim::AdvanceTo(sim::StretchedTarget(deadline));
+  const std::uint64_t target = sim::WaitTarget(deadline);
+  sim::machine().last_deadline_us = deadline;
+  if (target > sim::machine().now_us) sim::AdvanceTo(target);
   PollInput();
 }
 

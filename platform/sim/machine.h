@@ -31,7 +31,8 @@ struct Machine {
   std::vector<MouseEvent> mouse_timeline;  // in time order
   std::function<platform::MouseState(std::uint64_t)> mouse_bot;
   std::optional<std::uint64_t> quit_at_us;
-  std::optional<std::uint64_t> tone_end_us;  // the wait to this end is a Beep's, not a Delay's
+  std::optional<std::uint64_t> tone_end_us;       // the wait to this end is a Beep's, not a Delay's
+  std::optional<std::uint64_t> last_deadline_us;  // of the last WaitUntil
   std::vector<Tone> tones;
   std::string console_output;
   std::vector<std::string> fatal_messages;

@@ -57,6 +57,16 @@ TEST(Delay, TheStretchMakesDelaysLongerButNotBeeps) {
   EXPECT_EQ(sim::NowMs(), 250u);
 }
 
+TEST(Delay, TheStretchHoldsForShortDelaysBackToBack) {
+  sim::Reset({.delay_stretch = 2.0});
+  for (int i = 0; i < 150; ++i) platform::Delay(1);
+  platform::Delay(275);
+  EXPECT_EQ(sim::NowMs(), 850u);
+  sim::Reset({.delay_stretch = 1.5});
+  for (int i = 0; i < 100; ++i) platform::Delay(2);
+  EXPECT_EQ(sim::NowMs(), 300u);
+}
+
 TEST(Beep, BackToBackBeepsLeaveNoGaps) {
   sim::Reset();
   platform::Beep(440, 100);
