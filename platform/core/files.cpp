@@ -123,11 +123,15 @@ std::string ReplacedPath(const std::string& name) {
   return ::realpath(name.c_str(), resolved) != nullptr ? std::string(resolved) : name;
 }
 
+// The folder part of a path with its slash, "" for a bare name.
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
 std::string TemporaryPattern(const std::string& target) {
-  const std::size_t slash = target.rfind('/');
-  const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-  return folder + "." + base + ".XXXXXX";
+  const std::string folder = FolderOf(target);
+  return folder + "." + target.substr(folder.size()) + ".XXXXXX";
 }
 
 // The replaced file's permissions, or the usual ones for a new file.
@@ -141,8 +145,7 @@ mode_t CreatedMode(const std::string& target) {
 
 // Makes the rename itself durable; a folder that can't be synced is no failure.
 void SyncFolderOf(const std::string& target) {
-  const std::size_t slash = target.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+  const std::string folder = FolderOf(target).empty() ? "." : FolderOf(target);
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
