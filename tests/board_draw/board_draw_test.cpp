@@ -1,0 +1,221 @@
+// board_draw_test.cpp -- the board's frame and squares on screen, and the preference question
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "board/pantalla.h"
+#include "board/sprites.h"
+#include "platform/cp437.h"
+#include "platform/screen.h"
+#include "platform/sim/sim.h"
+#include "tests/board_draw/expected_screen.h"
+
+namespace {
+
+using expected_screen::PaintSimulator;
+using expected_screen::Screen;
+using pantalla::Sprite;
+
+constexpr std::uint8_t Blue = 1;  // a background no sprite pixel of an empty square has
+constexpr std::uint8_t Yellow = 14;
+
+// The squares the fixture fills, one per state (row, column).
+struct Square {
+  std::uint16_t row;
+  std::uint16_t column;
+};
+constexpr Square EmptySquare{1, 1};
+constexpr Square IntactSquare{3, 3};
+constexpr Square SpoiledSquares[3]{{4, 5}, {6, 7}, {8, 8}};  // looks 2, 3 and 4
+
+class BoardDrawing : public testing::Test {
+ protected:
+  void SetUp() override {
+    sim::Reset();
+    pantalla::Init();  // the preference question not asked yet
+    ASSERT_TRUE(platform::SetVideoMode(platform::kGraphicsMode));
+    bool status = false;
+    pantalla::CreateBoard(board_, status);
+    ASSERT_TRUE(status);
+  }
+  void TearDown() override {
+    bool status = false;
+    pantalla::FreeBoard(board_, status);
+  }
+
+  // One intact computer and one of each spoiled look, on the squares above.
+  void PlaceOneOfEachState() {
+    std::vector<std::uint16_t> draws;
+    for (const Square s : {IntactSquare, SpoiledSquares[0], SpoiledSquares[1], SpoiledSquares[2]}) {
+      draws.push_back(s.row - 3);
+      draws.push_back(s.column - 3);
+    }
+    draws.insert(draws.end(), {0, 1, 2});  // the spoiled looks 2, 3, 4
+    sim::ScriptRandom(draws);
+    bool status = false;
+    pantalla::PlaceComputers(board_, 4, status);
+    for (const Square s : SpoiledSquares) pantalla::SpoilComputer(board_, s.column, s.row, status);
+  }
+
+  // The square drawn alone on a blue screen shows exactly this sprite.
+  void ExpectSquareShows(Square square, const Sprite& sprite, const std::string& name) {
+    PaintSimulator(Blue);
+    pantalla::DrawCell(board_, square.row, square.column, 164, 84);
+    Screen expected(Blue);
+    expected.Sprite(164 + (square.column - 1) * 24, 84 + (square.row - 1) * 24, sprite);
+    expected.ExpectOnSimulator(name);
+  }
+
+  pantalla::Board board_ = nullptr;
+};
+
+TEST_F(BoardDrawing, FreshBoardIsStarTilesInsideTheDoubleFrameOverWhatWasThere) {
+  PaintSimulator(Blue);
+  pantalla::DrawBoard(board_, 164, 84);
+
+  Screen expected(Blue);
+  expected.Outline(161, 81, 479, 399, Yellow);
+  expected.Outline(163, 83, 477, 397, Yellow);
+  for (int row = 0; row < 13; ++row) {
+    for (int column = 0; column < 13; ++column) {
+      expected.Sprite(164 + column * 24, 84 + row * 24, pantalla::EmptyCellSprite);
+    }
+  }
+  // The black of every tile covers the blue: a sprite has no transparent colour.
+  expected.ExpectOnSimulator("fresh-board");
+}
+
+TEST_F(BoardDrawing, FrameFollowsTheOrigin) {
+  PaintSimulator(Blue);
+  pantalla::DrawBoard(board_, 10, 20);
+
+  Screen expected(Blue);
+  expected.Outline(7, 17, 325, 335, Yellow);
+  expected.Outline(9, 19, 323, 333, Yellow);
+  for (int row = 0; row < 13; ++row) {
+    for (int column = 0; column < 13; ++column) {
+      expected.Sprite(10 + column * 24, 20 + row * 24, pantalla::EmptyCellSprite);
+    }
+  }
+  expected.ExpectOnSimulator("board-at-10-20");
+}
+
+TEST_F(BoardDrawing, CellPaintsOnlyItsOwnSquare) {
+  struct Case {
+    Square square;
+    int left;
+    int top;
+  };
+  for (const Case c : {Case{{1, 1}, 164, 84}, Case{{13, 13}, 452, 372}, Case{{2, 11}, 404, 108},
+                       Case{{12, 1}, 164, 348}}) {
+    PaintSimulator(Blue);
+    pantalla::DrawCell(board_, c.square.row, c.square.column, 164, 84);
+    Screen expected(Blue);
+    expected.Sprite(c.left, c.top, pantalla::EmptyCellSprite);
+    expected.ExpectOnSimulator("cell-" + std::to_string(c.square.row) + "-" +
+                               std::to_string(c.square.column));
+  }
+}
+
+TEST_F(BoardDrawing, BeforeTheQuestionEachStateHasItsComputer) {
+  PlaceOneOfEachState();
+  ExpectSquareShows(EmptySquare, pantalla::EmptyCellSprite, "empty");
+  ExpectSquareShows(IntactSquare, pantalla::ComputerSprite, "intact");
+  ExpectSquareShows(SpoiledSquares[0], pantalla::SpoiledComputerSprite2, "spoiled-2");
+  ExpectSquareShows(SpoiledSquares[1], pantalla::SpoiledComputerSprite3, "spoiled-3");
+  ExpectSquareShows(SpoiledSquares[2], pantalla::SpoiledComputerSprite4, "spoiled-4");
+}
+
+// The answers typed at the two prompts, and what the board shows afterwards.
+struct Answers {
+  const char* name;
+  std::function<void()> type;
+  const Sprite* intact;
+  const Sprite* spoiled;
+};
+
+void PrintTo(const Answers& answers, std::ostream* out) {
+  *out << answers.name;
+}
+
+class PreferencePictures : public BoardDrawing, public testing::WithParamInterface<Answers> {};
+
+TEST_P(PreferencePictures, ReplaceTheComputers) {
+  PlaceOneOfEachState();
+  GetParam().type();
+  pantalla::AskPreference();
+  EXPECT_EQ(sim::KeysLeft(), 0u);
+
+  ExpectSquareShows(EmptySquare, pantalla::EmptyCellSprite, "empty");
+  ExpectSquareShows(IntactSquare, *GetParam().intact, "intact");
+  for (const Square s : SpoiledSquares) ExpectSquareShows(s, *GetParam().spoiled, "spoiled");
+}
+
+const Sprite* const Girls = &pantalla::GirlsSprite;
+const Sprite* const Boys = &pantalla::BoysSprite;
+
+void Keys(const char* keys) {
+  for (; *keys != '\0'; ++keys) sim::QueueKey(*keys);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BoardDrawing, PreferencePictures,
+    testing::Values(Answers{"x_then_y", [] { Keys("xy"); }, Girls, Boys},
+                    Answers{"Y_then_X", [] { Keys("YX"); }, Boys, Girls},
+                    Answers{"X_X", [] { Keys("XX"); }, Girls, Girls},
+                    Answers{"other_keys", [] { Keys("\r "); }, Boys, Boys},
+                    // An arrow answers the first prompt with 0 and the second with its
+                    // scan code, 'K'; F12's scan code is 'X'.
+                    Answers{"left_arrow", [] { sim::QueueExtendedKey(75); }, Boys, Boys},
+                    Answers{"f12", [] { sim::QueueExtendedKey(88); }, Boys, Girls}),
+    [](const testing::TestParamInfo<Answers>& answers) { return std::string(answers.param.name); });
+
+TEST_F(BoardDrawing, LaterQuestionReplacesBothAnswers) {
+  PlaceOneOfEachState();
+  Keys("XX");
+  pantalla::AskPreference();
+  Keys("yy");
+  pantalla::AskPreference();
+  ExpectSquareShows(IntactSquare, pantalla::BoysSprite, "intact");
+  ExpectSquareShows(SpoiledSquares[0], pantalla::BoysSprite, "spoiled");
+}
+
+TEST_F(BoardDrawing, QuestionTextsOnAClearedScreen) {
+  PaintSimulator(Blue);
+  Keys("XY");
+  pantalla::AskPreference();
+
+  const int column = 10;
+  EXPECT_TRUE(sim::TextAt(
+      10, column, CP437(" ¿A tí que te gustan los Chicos (Y) o las Chicas (X) ? "), Yellow));
+  EXPECT_TRUE(sim::TextAt(11, column, CP437(" Introduce tu opcion (Y,X): "), Yellow));
+  EXPECT_TRUE(sim::TextAt(13, column,
+                          CP437(" ¿Y a tí quienes NO te gustan los Chicos (Y) o las Chicas (X) ? "),
+                          Yellow));
+  EXPECT_TRUE(sim::TextAt(14, column, CP437(" Introduce tu opcion (Y,X): "), Yellow));
+
+  // Everything else is black: the screen was cleared, row 12 stays empty, no key is echoed.
+  Screen expected(0);
+  for (int y = 9 * 16; y < 14 * 16; ++y) {
+    for (int x = 0; x < expected_screen::Width; ++x) expected.Set(x, y, sim::Pixel(x, y));
+  }
+  for (int y = 11 * 16; y < 12 * 16; ++y) {
+    for (int x = 0; x < expected_screen::Width; ++x) expected.Set(x, y, 0);
+  }
+  expected.ExpectOnSimulator("question");
+}
+
+TEST_F(BoardDrawing, QuestionDropsTheRestOfATypedLine) {
+  sim::QueueText("300 400\r");
+  ASSERT_EQ(platform::ReadNumber(), 300);
+  Keys("XY");
+  pantalla::AskPreference();
+  sim::QueueText("500\r");
+  EXPECT_EQ(platform::ReadNumber(), 500);
+}
+
+}  // namespace

@@ -1,0 +1,166 @@
+// board_sprites_test.cpp -- the seven board pictures keep their colours and their likeness
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <utility>
+
+#include "board/sprite.h"
+#include "board/sprites.h"
+
+namespace {
+
+using pantalla::Sprite;
+
+constexpr std::uint16_t Black = 0, Brown = 6, LightGrey = 7, DarkGrey = 8, LightGreen = 10,
+                        LightRed = 12, Yellow = 14;
+
+// The pixel at (row, column), both counted from 0 at the top-left.
+std::uint16_t At(const Sprite& sprite, int row, int column) {
+  return sprite[static_cast<std::size_t>(row * 24 + column)];
+}
+
+std::set<std::uint16_t> Colours(const Sprite& sprite) {
+  return {sprite.begin(), sprite.end()};
+}
+
+TEST(BoardSprites, EachUsesItsOwnColours) {
+  struct Case {
+    const char* name;
+    const Sprite& sprite;
+    std::set<std::uint16_t> colours;
+  };
+  const Case cases[] = {
+      {"empty", pantalla::EmptyCellSprite, {Black, LightGrey, DarkGrey}},
+      {"computer", pantalla::ComputerSprite, {Black, DarkGrey, LightGreen, LightRed}},
+      {"spoiled 2", pantalla::SpoiledComputerSprite2, {Black, DarkGrey, LightRed, Yellow}},
+      {"spoiled 3", pantalla::SpoiledComputerSprite3, {Black, DarkGrey, LightRed, Yellow}},
+      {"spoiled 4",
+       pantalla::SpoiledComputerSprite4,
+       {Black, DarkGrey, LightGreen, LightRed, Yellow}},
+      {"girls", pantalla::GirlsSprite, {Black, Brown, LightRed}},
+      {"boys", pantalla::BoysSprite, {Black, Brown, DarkGrey}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Colours(c.sprite), c.colours) << c.name;
+}
+
+TEST(BoardSprites, StarTilesMeetTheirNeighbours) {
+  const Sprite& star = pantalla::EmptyCellSprite;
+  // Its points touch all four edges at the middle, so that the tiles join up.
+  for (const auto& [row, column] : {std::pair{0, 11}, {23, 12}, {11, 0}, {12, 23}}) {
+    EXPECT_EQ(At(star, row, column), DarkGrey) << row << ", " << column;
+  }
+  for (int row = 0; row < 24; ++row) {
+    for (int column = 0; column < 24; ++column) {
+      const bool centre = row >= 10 && row <= 13 && column >= 10 && column <= 13;
+      if (At(star, row, column) == LightGrey) {
+        EXPECT_TRUE(centre) << row << ", " << column;
+      }
+      EXPECT_EQ(At(star, row, column) == DarkGrey, At(star, row, 23 - column) == DarkGrey);
+      EXPECT_EQ(At(star, row, column) == DarkGrey, At(star, 23 - row, column) == DarkGrey);
+    }
+  }
+}
+
+// The screen: the box around the intact computer's light-green pixels.
+struct Box {
+  int top = 24, left = 24, bottom = -1, right = -1;
+  bool Holds(int row, int column) const {
+    return row >= top && row <= bottom && column >= left && column <= right;
+  }
+};
+
+Box Screen() {
+  Box box;
+  for (int row = 0; row < 24; ++row) {
+    for (int column = 0; column < 24; ++column) {
+      if (At(pantalla::ComputerSprite, row, column) != LightGreen) continue;
+      box = {std::min(box.top, row), std::min(box.left, column), std::max(box.bottom, row),
+             std::max(box.right, column)};
+    }
+  }
+  return box;
+}
+
+// The label: the pixels of the screen that differ from its background, with their colour.
+std::map<std::pair<int, int>, std::uint16_t> Label(const Sprite& sprite, std::uint16_t background) {
+  std::map<std::pair<int, int>, std::uint16_t> label;
+  const Box screen = Screen();
+  for (int row = screen.top; row <= screen.bottom; ++row) {
+    for (int column = screen.left; column <= screen.right; ++column) {
+      if (At(sprite, row, column) != background) label[{row, column}] = At(sprite, row, column);
+    }
+  }
+  return label;
+}
+
+TEST(BoardSprites, SpoiledComputersAreTheComputerWithItsScreenDead) {
+  const Box screen = Screen();
+  ASSERT_GT(screen.bottom - screen.top, 4);
+  const Sprite* spoiled[] = {&pantalla::SpoiledComputerSprite2, &pantalla::SpoiledComputerSprite3,
+                             &pantalla::SpoiledComputerSprite4};
+  int cracks = 0;
+  for (const Sprite* sprite : spoiled) {
+    for (int row = 0; row < 24; ++row) {
+      for (int column = 0; column < 24; ++column) {
+        if (screen.Holds(row, column) || At(*sprite, row, column) == Yellow) continue;
+        EXPECT_EQ(At(*sprite, row, column), At(pantalla::ComputerSprite, row, column))
+            << row << ", " << column;
+      }
+    }
+  }
+  // Only the last one is cracked: yellow beside the drive slot and at the foot, off the screen.
+  for (int row = screen.bottom + 1; row < 24; ++row) {
+    for (int column = 0; column < 24; ++column) {
+      cracks += At(pantalla::SpoiledComputerSprite4, row, column) == Yellow;
+      EXPECT_NE(At(pantalla::SpoiledComputerSprite2, row, column), Yellow);
+      EXPECT_NE(At(pantalla::SpoiledComputerSprite3, row, column), Yellow);
+    }
+  }
+  EXPECT_GT(cracks, 0);
+}
+
+TEST(BoardSprites, FourDifferentLabels) {
+  const auto intact = Label(pantalla::ComputerSprite, LightGreen);
+  const auto second = Label(pantalla::SpoiledComputerSprite2, Black);
+  const auto third = Label(pantalla::SpoiledComputerSprite3, Black);
+  const auto fourth = Label(pantalla::SpoiledComputerSprite4, Black);
+  for (const auto* label : {&intact, &second, &third, &fourth}) EXPECT_FALSE(label->empty());
+  EXPECT_NE(intact, second);
+  EXPECT_NE(intact, third);
+  EXPECT_NE(intact, fourth);
+  EXPECT_NE(second, third);
+  EXPECT_NE(second, fourth);
+  EXPECT_NE(third, fourth);
+}
+
+TEST(BoardSprites, BoysStandInFrontOfTheStar) {
+  bool reachesTop = false;
+  for (int row = 0; row < 24; ++row) {
+    for (int column = 0; column < 24; ++column) {
+      const std::uint16_t pixel = At(pantalla::BoysSprite, row, column);
+      reachesTop = reachesTop || (row == 0 && pixel == Brown);
+      if (pixel == Brown || pixel == Black) continue;
+      EXPECT_EQ(pixel, At(pantalla::EmptyCellSprite, row, column)) << row << ", " << column;
+    }
+  }
+  EXPECT_TRUE(reachesTop);
+}
+
+TEST(BoardSprites, GirlsBustHasBlackCornersAndOneNippleEachSide) {
+  const Sprite& girls = pantalla::GirlsSprite;
+  for (const auto& [row, column] : {std::pair{0, 0}, {0, 23}, {23, 0}, {23, 23}}) {
+    EXPECT_EQ(At(girls, row, column), Black) << row << ", " << column;
+  }
+  int left = 0, right = 0;
+  for (int row = 0; row < 24; ++row) {
+    for (int column = 0; column < 24; ++column) {
+      if (At(girls, row, column) == LightRed) ++(column < 12 ? left : right);
+    }
+  }
+  EXPECT_EQ(left, 1);
+  EXPECT_EQ(right, 1);
+}
+
+}  // namespace
