@@ -27,6 +27,35 @@ std::string PictureOfRuns(int run) {
   return file;
 }
 
+// Like the game's own pictures: flat fills, checkered dithering and narrow stripes in patches.
+int DitheredColour(int x, int y) {
+  switch ((x / 80 + y / 60) % 3) {
+    case 0:
+      return (x + y) % 2 == 0 ? 1 : 9;
+    case 1:
+      return y / 30 % 16;
+    default:
+      return x / 4 % 2 == 0 ? 2 : 3;
+  }
+}
+
+// The dithered screen coded as runs of at most 16 equal pixels.
+std::string DitheredPicture() {
+  std::string file;
+  int run = 0;
+  int colour = DitheredColour(0, 0);
+  for (int pixel = 0; pixel < ScreenPixels; ++pixel) {
+    const int next = DitheredColour(pixel % 640, pixel / 640);
+    if (run == 16 || next != colour) {
+      file += static_cast<char>((run - 1) << 4 | colour);
+      run = 0;
+      colour = next;
+    }
+    ++run;
+  }
+  return file + static_cast<char>((run - 1) << 4 | colour);
+}
+
 // A pause, then notes of every letter, accidental and length on one line.
 std::string LongMelody() {
   constexpr std::string_view codes[] = {"04_A4", "08#c2", "16_e3", "02_H1", "32#f5", "01_G2"};
@@ -54,9 +83,7 @@ struct FileFolder {
   }
 };
 
-// Argument: the run length of every byte; 16 is the smallest file, 1 the largest.
-void DrawFullScreenPicture(benchmark::State& state) {
-  const std::string picture = PictureOfRuns(static_cast<int>(state.range(0)));
+void DrawPicture(benchmark::State& state, const std::string& picture) {
   const FileFolder folder(PictureName, picture);
   bool status = false;
   for (auto _ : state) fichgraf::ShowRlePicture(PictureName, 0, 0, status);
@@ -64,7 +91,17 @@ void DrawFullScreenPicture(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * ScreenPixels);
   state.counters["file_bytes"] = static_cast<double>(picture.size());
 }
+
+// Argument: the run length of every byte; 16 is the smallest file, 1 the largest.
+void DrawFullScreenPicture(benchmark::State& state) {
+  DrawPicture(state, PictureOfRuns(static_cast<int>(state.range(0))));
+}
 BENCHMARK(DrawFullScreenPicture)->Arg(16)->Arg(4)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void DrawDitheredPicture(benchmark::State& state) {
+  DrawPicture(state, DitheredPicture());
+}
+BENCHMARK(DrawDitheredPicture)->Unit(benchmark::kMicrosecond);
 
 // Loads the file into a new empty melody, as a tune does before it plays.
 void LoadLongMelody(benchmark::State& state) {
