@@ -76,7 +76,7 @@ void ShowRawImage(std::uint16_t width, std::uint16_t height, std::uint16_t x, st
   if (!status) return;
   platform::File* file = platform::OpenFile(name);
   std::array<std::uint8_t, kRowWidth> row{};
-  // A width past the row buffer would overrun it: the image is cut to 640 columns.
+  // Widths past 640 (never passed) would overrun the row buffer: reads stop at its size.
   const std::size_t columns = std::min<std::size_t>(width, row.size());
   for (std::size_t r = 0; r < height; ++r) {
     // A short file leaves the pixels it has no bytes for as they were, never stale buffer bytes.
