@@ -10,8 +10,9 @@
 namespace platform::sdl::clock {
 namespace {
 
-// The kernel wakes a sleeper a little late; the last stretch is spun.
-constexpr std::uint64_t kSpinUs = 100;
+// Even with the slack at its least the kernel wakes a sleeper up to some tens of
+// microseconds late: the last stretch is spun.
+constexpr std::uint64_t kSpinUs = 50;
 
 Uint64 counter_at_zero = 0;
 Uint64 counter_frequency = 1;
@@ -56,6 +57,11 @@ void SleepUntil(std::uint64_t deadline) {
   for (std::uint64_t now = Now(); now < deadline; now = Now()) {
     if (deadline - now > kSpinUs) SleepFor(deadline - now - kSpinUs);
   }
+}
+
+void SleepRoughlyUntil(std::uint64_t then) {
+  const std::uint64_t now = Now();
+  if (now < then) SleepFor(then - now);
 }
 
 }  // namespace platform::sdl::clock

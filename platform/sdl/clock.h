@@ -13,5 +13,7 @@ std::uint64_t Now();
 std::uint64_t TimeOfDayAtZero();
 // Sleeps until the deadline with little error and little CPU.
 void SleepUntil(std::uint64_t deadline);
+// Sleeps until about then: a little late, and no CPU spent on being exact.
+void SleepRoughlyUntil(std::uint64_t then);
 
 }  // namespace platform::sdl::clock

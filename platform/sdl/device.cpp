@@ -22,11 +22,11 @@ namespace {
 
 namespace sdl = platform::sdl;
 
-// Longer waits are cut in slices so a signal is noticed soon.
-constexpr std::uint64_t kLongestSliceUs = 50'000;
-// SDL's event wait counts whole milliseconds and may end a millisecond late:
-// it sleeps the coarse part of a wait, the clock's precise sleep the rest.
-constexpr std::uint64_t kPreciseFinishUs = 2'000;
+// Waits take events this often: keys and the pointer stay fresh, and a signal is
+// noticed soon, at a handful of wake-ups per frame.
+constexpr std::uint64_t kPumpIntervalUs = 8'000;
+// Showing a frame takes up to a millisecond or two (software rendering).
+constexpr std::uint64_t kPresentRoomUs = 4'000;
 
 bool started = false;
 bool windowed = false;
@@ -59,52 +59,52 @@ void Start() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) sdl::audio::Open();
 }
 
-// Input into the core, quit requests delivered, a changed screen shown.
-bool Service() {
+// Input into the core, quit requests delivered, a changed screen shown if allowed.
+bool Service(bool may_present) {
   const bool input = windowed ? sdl::events::Pump() : sdl::terminal::ReadKeys(0, false);
   sdl::events::DeliverQuit();
-  if (windowed) sdl::window::PresentIfDue(sdl::clock::Now());
+  if (windowed && may_present) sdl::window::PresentIfDue(sdl::clock::Now());
   return input;
 }
 
-int WholeMilliseconds(std::uint64_t microseconds) {
-  return static_cast<int>(std::min(microseconds, kLongestSliceUs) / 1000);
+// A frame is shown only in a wait with room for it, so showing one never makes a wait late.
+bool RoomToPresent(std::uint64_t at, std::uint64_t deadline) {
+  return at < deadline && deadline - at >= kPresentRoomUs;
 }
 
-// One sleep of a wait on the window; true when input came.
-bool SleepOnWindow(std::uint64_t now, std::uint64_t wake, bool for_input) {
-  const std::uint64_t left = wake - now;
-  const std::uint64_t precise = for_input ? 0 : kPreciseFinishUs;
-  if (left < precise + 1'000) {
+// When the wait next has something to do: its end, a frame to show, or events to take.
+std::uint64_t NextWake(std::uint64_t now, std::uint64_t deadline) {
+  std::uint64_t wake = std::min(deadline, now + kPumpIntervalUs);
+  if (windowed) {
+    const std::uint64_t frame = std::max(now, sdl::window::NextFrameDue(now));
+    if (RoomToPresent(frame, deadline)) wake = std::min(wake, frame);
+  }
+  return wake;
+}
+
+// Sleeps until wake, exactly when that is the end of a timed wait; on the terminal a
+// wait for input ends as soon as a key comes.
+bool SleepUntil(std::uint64_t now, std::uint64_t wake, std::uint64_t deadline, bool for_input) {
+  if (!windowed && for_input) {
+    const auto milliseconds = static_cast<int>((wake - now) / 1000);
+    if (sdl::terminal::ReadKeys(milliseconds, true)) return true;
+  }
+  if (wake == deadline && !for_input) {
     sdl::clock::SleepUntil(wake);
-    return false;
+  } else {
+    sdl::clock::SleepRoughlyUntil(wake);
   }
-  SDL_Event event;
-  return SDL_WaitEventTimeout(&event, WholeMilliseconds(left - precise)) != 0 &&
-         sdl::events::Handle(event);
-}
-
-// One sleep of a wait on the terminal; true when input came.
-bool SleepOnTerminal(std::uint64_t now, std::uint64_t wake, bool for_input) {
-  const std::uint64_t left = wake - now;
-  if (for_input && left > 1'000 && sdl::terminal::ReadKeys(WholeMilliseconds(left), true)) {
-    return true;
-  }
-  sdl::clock::SleepUntil(std::min(wake, sdl::clock::Now() + kLongestSliceUs));
   return false;
 }
 
 void Wait(std::uint64_t deadline, bool for_input) {
   Start();
   for (;;) {
-    if (Service() && for_input) return;
+    const bool input = Service(RoomToPresent(sdl::clock::Now(), deadline));
+    if (input && for_input) return;
     const std::uint64_t now = sdl::clock::Now();
     if (now >= deadline) return;
-    const std::uint64_t wake =
-        windowed ? std::min(deadline, sdl::window::NextFrameDue(now)) : deadline;
-    const bool input =
-        windowed ? SleepOnWindow(now, wake, for_input) : SleepOnTerminal(now, wake, for_input);
-    if (input && for_input) return;
+    if (SleepUntil(now, NextWake(now, deadline), deadline, for_input)) return;
   }
 }
 
@@ -130,7 +130,7 @@ void WaitForInput(std::uint64_t deadline) {
 
 void PollInput() {
   Start();
-  Service();
+  Service(true);
 }
 
 bool SetGraphics(bool graphics) {

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <limits>
 #include <string_view>
-#include <vector>
 
 #include "platform/core/core.h"
 #include "platform/core/font.h"
@@ -66,7 +66,6 @@ struct Window {
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* screen = nullptr;
   SDL_Texture* pointer = nullptr;
-  std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(kWidth * kHeight);
   Frame shown;
   bool stale = true;  // the window must be drawn whatever it showed
   bool presented = false;
@@ -117,60 +116,73 @@ bool CreateRenderer() {
   if (state.renderer == nullptr) return false;
   SDL_RenderSetLogicalSize(state.renderer, kWidth, kHeight);
   SDL_RenderSetIntegerScale(state.renderer, SDL_TRUE);
-  state.screen = SDL_CreateTexture(state.renderer, SDL_PIXELFORMAT_ARGB8888,
+  // Opaque, so a software renderer copies it instead of blending it.
+  state.screen = SDL_CreateTexture(state.renderer, SDL_PIXELFORMAT_RGB888,
                                    SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
   state.pointer = PointerTexture();
   return state.screen != nullptr && state.pointer != nullptr;
 }
 
-void DrawGraphics() {
+// The screen texture while it is locked for drawing.
+struct Canvas {
+  std::uint32_t* pixels;
+  int stride;  // pixels from one row to the next
+  std::uint32_t* Row(int y) const { return pixels + static_cast<std::ptrdiff_t>(y) * stride; }
+};
+
+void DrawGraphics(const Canvas& canvas) {
   const auto framebuffer = core::Framebuffer();
-  std::transform(framebuffer.begin(), framebuffer.end(), state.pixels.begin(),
-                 [](std::uint8_t colour) { return kPalette[colour & 15]; });
+  for (int y = 0; y < kHeight; ++y) {
+    const auto row = framebuffer.subspan(static_cast<std::size_t>(y * kWidth), kWidth);
+    std::transform(row.begin(), row.end(), canvas.Row(y),
+                   [](std::uint8_t colour) { return kPalette[colour & 15]; });
+  }
 }
 
-void DrawCell(int row, int column, unsigned char character) {
+void DrawCell(const Canvas& canvas, int row, int column, unsigned char character) {
   for (int line = 0; line < kCellHeight; ++line) {
     const std::uint8_t bits = kFont[character][line];
-    std::uint32_t* out = &state.pixels[static_cast<std::size_t>(
-        (kConsoleTop + row * kCellHeight + line) * kWidth + column * kCellWidth)];
+    std::uint32_t* out = canvas.Row(kConsoleTop + row * kCellHeight + line) + column * kCellWidth;
     for (int x = 0; x < kCellWidth; ++x) out[x] = (bits & (0x80 >> x)) ? kConsoleInk : kBlack;
   }
 }
 
-void DrawCursor() {
+void DrawCursor(const Canvas& canvas) {
   const int row = core::ConsoleCursorRow();
   const int column = core::ConsoleCursorColumn();
   if (row < 0 || row >= core::kConsoleRows || column < 0 || column >= core::kConsoleColumns) {
     return;
   }
   for (int line = kCursorFirstLine; line <= kCursorLastLine; ++line) {
-    const int y = kConsoleTop + row * kCellHeight + line;
-    std::fill_n(&state.pixels[static_cast<std::size_t>(y * kWidth + column * kCellWidth)],
+    std::fill_n(canvas.Row(kConsoleTop + row * kCellHeight + line) + column * kCellWidth,
                 kCellWidth, kConsoleInk);
   }
 }
 
-void DrawConsole(bool cursor_on) {
-  std::fill(state.pixels.begin(), state.pixels.end(), kBlack);
+void DrawConsole(const Canvas& canvas, bool cursor_on) {
+  for (int y = 0; y < kHeight; ++y) std::fill_n(canvas.Row(y), kWidth, kBlack);
   const auto cells = core::ConsoleCells();
   for (int row = 0; row < core::kConsoleRows; ++row) {
     for (int column = 0; column < core::kConsoleColumns; ++column) {
-      DrawCell(row, column,
-               static_cast<unsigned char>(
-                   cells[static_cast<std::size_t>(row * core::kConsoleColumns + column)]));
+      const auto cell = static_cast<std::size_t>(row * core::kConsoleColumns + column);
+      DrawCell(canvas, row, column, static_cast<unsigned char>(cells[cell]));
     }
   }
-  if (cursor_on) DrawCursor();
+  if (cursor_on) DrawCursor(canvas);
 }
 
+// Draws straight into the texture: no copy of the picture on the way.
 void Upload(const Frame& frame) {
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(state.screen, nullptr, &pixels, &pitch) != 0) return;
+  const Canvas canvas{static_cast<std::uint32_t*>(pixels), pitch / 4};
   if (frame.graphics) {
-    DrawGraphics();
+    DrawGraphics(canvas);
   } else {
-    DrawConsole(frame.cursor_on);
+    DrawConsole(canvas, frame.cursor_on);
   }
-  SDL_UpdateTexture(state.screen, nullptr, state.pixels.data(), kWidth * 4);
+  SDL_UnlockTexture(state.screen);
 }
 
 // The pointer is drawn over the picture, never into the framebuffer.
