@@ -91,10 +91,19 @@ void MeasureCpu(benchmark::State& state, Wait wait) {
   state.counters["cpu_percent"] = 100.0 * cpu / wall;
 }
 
+// On the still graphics screen (0) nothing is shown again; the console (1) blinks its cursor.
 void BM_CpuOfDelay(benchmark::State& state) {
+  const bool console = state.range(0) == 1;
+  if (!console) platform::SetVideoMode(platform::kGraphicsMode);
   MeasureCpu(state, [] { platform::Delay(1000); });
+  platform::SetVideoMode(platform::kStartupMode);
 }
-BENCHMARK(BM_CpuOfDelay)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CpuOfDelay)
+    ->ArgName("console")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 // A loop polling KeyPressed for a second, as a "press a key" screen may do.
 void BM_CpuOfKeyPressedLoop(benchmark::State& state) {

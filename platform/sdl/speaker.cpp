@@ -13,6 +13,11 @@ constexpr float kVolume = 0.25f;
 constexpr double kHighPassHz = 150.0;
 constexpr double kLowPassHz = 6000.0;
 
+// Farther off than this (the first block, a stalled device) the stream jumps.
+constexpr double kResyncUs = 100'000.0;
+// Smaller offsets are closed a little at every block, too little to hear.
+constexpr double kCatchUp = 1.0 / 128.0;
+
 // The correction that turns a step of the naive wave into a band-limited one;
 // t is the phase since the step, dt the phase advance of one sample.
 double PolyBlep(double t, double dt) {
@@ -51,6 +56,19 @@ std::uint16_t ToneTimeline::FrequencyAt(std::uint64_t t) {
   while (!tones_.empty() && tones_.front().end <= t) tones_.pop_front();
   if (tones_.empty() || tones_.front().start > t) return 0;
   return tones_.front().frequency;
+}
+
+SampleClock::SampleClock(int sample_rate, double latency_us)
+    : sample_us_(1e6 / sample_rate), latency_us_(latency_us) {}
+
+double SampleClock::NextBlock(double now_us, std::size_t samples) {
+  const double target = now_us - latency_us_;
+  double start = target;
+  if (next_us_ && std::abs(target - *next_us_) <= kResyncUs) {
+    start = *next_us_ + (target - *next_us_) * kCatchUp;
+  }
+  next_us_ = start + sample_us_ * static_cast<double>(samples);
+  return start;
 }
 
 Speaker::Speaker(int sample_rate)

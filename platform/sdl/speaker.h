@@ -3,8 +3,10 @@
 // Plain code with no SDL in it: the audio callback drives it, and tests run it alone.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <span>
 
 namespace platform::sdl {
@@ -31,6 +33,21 @@ class ToneTimeline {
   std::deque<Tone> tones_;
 };
 
+// Places the audio stream's blocks of samples on the device clock: each block plays
+// the timeline a fixed latency behind the time it is asked for, following on from the
+// block before without a gap, and slowly pulled back when the two clocks drift apart.
+class SampleClock {
+ public:
+  SampleClock(int sample_rate, double latency_us);
+  // The device time of the first sample of a block of `samples` asked for at now_us.
+  double NextBlock(double now_us, std::size_t samples);
+
+ private:
+  double sample_us_;
+  double latency_us_;
+  std::optional<double> next_us_;  // where the block after the last one begins
+};
+
 // A band-limited square wave (PolyBLEP) through a speaker-like band-pass.
 class Speaker {
  public:
@@ -38,7 +55,6 @@ class Speaker {
   // Fills out with the sound of the timeline from device time first_us on, one
   // sample every 1 / sample_rate seconds.
   void Render(ToneTimeline& timeline, double first_us, std::span<float> out);
-  int sample_rate() const { return sample_rate_; }
 
  private:
   float Oscillate(std::uint16_t frequency);

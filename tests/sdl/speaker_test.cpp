@@ -119,3 +119,42 @@ TEST(Speaker, HighNotesDoNotAlias) {
 }
 
 }  // namespace
+
+namespace {
+
+using platform::sdl::SampleClock;
+
+constexpr double kLatencyUs = 30'000.0;
+constexpr std::size_t kBlock = 512;
+constexpr double kBlockUs = kBlock * kSampleUs;
+
+// Callbacks come unevenly (up to 2.5 ms early or late), and the sound card's clock
+// runs 0.1 % fast against the device clock.
+double CallbackTime(int block) {
+  const double jitter = ((block * 7919) % 11 - 5) * 500.0;
+  return 1'000'000.0 + block * kBlockUs * 0.999 + jitter;
+}
+
+TEST(SampleClock, BlocksFollowOnAndStayALatencyBehindTheClock) {
+  SampleClock clock(kRate, kLatencyUs);
+  double previous_end = 0.0;
+  for (int block = 0; block < 2000; ++block) {
+    SCOPED_TRACE(block);
+    const double now = CallbackTime(block);
+    const double start = clock.NextBlock(now, kBlock);
+    // No gap or overlap a beep could fall into: only the slow pull, tens of microseconds.
+    if (block > 0) {
+      EXPECT_NEAR(start, previous_end, 50.0);
+    }
+    EXPECT_NEAR(start, now - kLatencyUs, 6'000.0);
+    previous_end = start + kBlockUs;
+  }
+}
+
+TEST(SampleClock, StalledStreamJumpsBackToTheClock) {
+  SampleClock clock(kRate, kLatencyUs);
+  clock.NextBlock(1'000'000.0, kBlock);
+  EXPECT_DOUBLE_EQ(clock.NextBlock(1'500'000.0, kBlock), 1'500'000.0 - kLatencyUs);
+}
+
+}  // namespace
