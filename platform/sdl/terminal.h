@@ -7,8 +7,9 @@ namespace platform::sdl::terminal {
 
 // CP437 console text on stdout, in UTF-8.
 void Write(std::string_view text);
-// Takes the bytes waiting on stdin as keys, LF as Enter, waiting for them up to
-// timeout_ms. At the end of input a waiting read gets Enter. True when keys came.
+// Takes the text waiting on stdin (UTF-8) as CP437 keys, LF as Enter, waiting for it
+// up to timeout_ms. At the end of input a read waiting for a key gets Enter.
+// True when keys came.
 bool ReadKeys(int timeout_ms, bool waiting_for_key);
 
 }  // namespace platform::sdl::terminal
