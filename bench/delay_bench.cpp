@@ -49,6 +49,7 @@ void ReportLateness(benchmark::State& state, std::vector<double> late_us) {
 // One Delay at a time, apart enough that the platform does not chain it to the last one.
 void BM_DelayError(benchmark::State& state) {
   const auto milliseconds = static_cast<std::uint16_t>(state.range(0));
+  platform::device::PollInput();  // the window opens now, not in the first Delay
   std::vector<double> late_us;
   for (auto _ : state) {
     state.PauseTiming();
