@@ -4,6 +4,7 @@
 
 #include "platform/core/core.h"
 #include "platform/core/internal.h"
+#include "platform/core/teletype.h"
 #include "platform/device.h"
 #include "platform/screen.h"
 
@@ -20,8 +21,7 @@ constexpr Cells BlankCells() {
 
 struct ConsoleState {
   Cells cells = BlankCells();
-  int row = 0;
-  int column = 0;
+  core::Teletype cursor{core::kConsoleRows, core::kConsoleColumns};
 };
 
 ConsoleState console;
@@ -36,35 +36,19 @@ void Scroll() {
   std::fill(console.cells.end() - core::kConsoleColumns, console.cells.end(), ' ');
 }
 
-void LineFeed() {
-  if (console.row + 1 < core::kConsoleRows) {
-    ++console.row;
-  } else {
-    Scroll();
-  }
-}
-
 void PutChar(char c) {
-  if (c == '\r') {
-    console.column = 0;
-  } else if (c == '\n') {
-    LineFeed();
-  } else {
-    Cell(console.row, console.column) = c;
-    if (++console.column == core::kConsoleColumns) {
-      console.column = 0;
-      LineFeed();
-    }
-  }
+  const auto put = [](int row, int column, char ch) { Cell(row, column) = ch; };
+  core::TeletypeWrite(console.cursor, c, put, Scroll);
 }
 
 // Moves the cursor back one cell, to the end of the previous row at column 1.
 void StepBack() {
-  if (console.column > 0) {
-    --console.column;
-  } else if (console.row > 0) {
-    --console.row;
-    console.column = core::kConsoleColumns - 1;
+  core::Teletype& cursor = console.cursor;
+  if (cursor.column > 0) {
+    --cursor.column;
+  } else if (cursor.row > 0) {
+    --cursor.row;
+    cursor.column = cursor.columns - 1;
   }
 }
 
@@ -87,15 +71,15 @@ std::span<const char> ConsoleCells() {
   return console.cells;
 }
 int ConsoleCursorRow() {
-  return console.row;
+  return console.cursor.row;
 }
 int ConsoleCursorColumn() {
-  return console.column;
+  return console.cursor.column;
 }
 
 void ConsoleEraseLast() {
   StepBack();
-  Cell(console.row, console.column) = ' ';
+  Cell(console.cursor.row, console.cursor.column) = ' ';
   device::ConsoleOutput("\b \b");
   TouchScreen();
 }

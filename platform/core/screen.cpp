@@ -8,6 +8,7 @@
 #include "platform/core/core.h"
 #include "platform/core/font.h"
 #include "platform/core/internal.h"
+#include "platform/core/teletype.h"
 #include "platform/device.h"
 #include "platform/screen.h"
 
@@ -23,8 +24,7 @@ constexpr std::uint16_t kDefaultTextColour = 7;
 struct ScreenState {
   std::array<std::uint8_t, kWidth * kHeight> pixels{};
   bool graphics = false;
-  int text_row = 0;  // 0-based
-  int text_column = 0;
+  core::Teletype text{kTextRows, kTextColumns};
   std::uint16_t text_colour = kDefaultTextColour;
   std::uint64_t generation = 0;
 };
@@ -38,8 +38,8 @@ void SetPixel(int x, int y, std::uint8_t colour) {
 
 void ClearPixels() {
   screen.pixels.fill(0);
-  screen.text_row = 0;
-  screen.text_column = 0;
+  screen.text.row = 0;
+  screen.text.column = 0;
   core::TouchScreen();
 }
 
@@ -62,27 +62,11 @@ void ScrollText() {
   std::fill(screen.pixels.end() - kRowBytes, screen.pixels.end(), std::uint8_t{0});
 }
 
-void TextLineFeed() {
-  if (screen.text_row + 1 < kTextRows) {
-    ++screen.text_row;
-  } else {
-    ScrollText();
-  }
-}
-
 void PutTextChar(char c) {
-  if (c == '\r') {
-    screen.text_column = 0;
-  } else if (c == '\n') {
-    TextLineFeed();
-  } else {
-    DrawGlyph(screen.text_row, screen.text_column, static_cast<std::uint8_t>(c));
-    // Past the last column the text goes on at the start of the next row.
-    if (++screen.text_column == kTextColumns) {
-      screen.text_column = 0;
-      TextLineFeed();
-    }
-  }
+  const auto glyph = [](int row, int column, char ch) {
+    DrawGlyph(row, column, static_cast<std::uint8_t>(ch));
+  };
+  core::TeletypeWrite(screen.text, c, glyph, ScrollText);
 }
 
 }  // namespace
@@ -134,8 +118,8 @@ void DrawLine(std::uint16_t x1, std::uint16_t y1, std::uint16_t x2, std::uint16_
 }
 
 void SetTextCursor(std::uint16_t row, std::uint16_t column) {
-  screen.text_row = std::clamp<int>(row, 1, kTextRows) - 1;
-  screen.text_column = std::clamp<int>(column, 1, kTextColumns) - 1;
+  screen.text.row = std::clamp<int>(row, 1, kTextRows) - 1;
+  screen.text.column = std::clamp<int>(column, 1, kTextColumns) - 1;
 }
 
 std::uint16_t SetTextColour(std::uint16_t colour) {
@@ -174,8 +158,7 @@ void ShowConsole() {
 void ResetScreen() {
   screen.pixels.fill(0);
   screen.graphics = false;
-  screen.text_row = 0;
-  screen.text_column = 0;
+  screen.text = core::Teletype{kTextRows, kTextColumns};
   screen.text_colour = kDefaultTextColour;
   // The generation never goes back, so a device always sees the change.
   TouchScreen();
