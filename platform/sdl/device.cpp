@@ -14,6 +14,7 @@
 #include "platform/sdl/audio.h"
 #include "platform/sdl/clock.h"
 #include "platform/sdl/events.h"
+#include "platform/sdl/journal.h"
 #include "platform/sdl/terminal.h"
 #include "platform/sdl/window.h"
 
@@ -21,6 +22,7 @@ namespace platform::device {
 namespace {
 
 namespace sdl = platform::sdl;
+using Kind = platform::core::journal::Kind;
 
 // Waits take events this often: keys and the pointer stay fresh, and a signal is
 // noticed soon, at a handful of wake-ups per frame.
@@ -33,6 +35,7 @@ bool windowed = false;
 std::string no_display_reason;
 
 void Shutdown() {
+  sdl::journal::Close();
   sdl::audio::Close();
   sdl::window::Close();
   SDL_Quit();
@@ -51,6 +54,7 @@ void Start() {
   if (started) return;
   started = true;
   sdl::clock::Start();
+  sdl::journal::Open(sdl::clock::TimeOfDayAtZero());
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_Init(0);
   std::atexit(Shutdown);
@@ -108,33 +112,7 @@ void Wait(std::uint64_t deadline, bool for_input) {
   }
 }
 
-}  // namespace
-
-std::uint64_t Now() {
-  Start();
-  return sdl::clock::Now();
-}
-
-std::uint64_t TimeOfDayAtZero() {
-  Start();
-  return sdl::clock::TimeOfDayAtZero();
-}
-
-void WaitUntil(std::uint64_t deadline) {
-  Wait(deadline, false);
-}
-
-void WaitForInput(std::uint64_t deadline) {
-  Wait(deadline, true);
-}
-
-void PollInput() {
-  Start();
-  Service(true);
-}
-
-bool SetGraphics(bool graphics) {
-  Start();
+bool ShowGraphics(bool graphics) {
   if (windowed) {
     sdl::window::Invalidate();
     return true;
@@ -143,8 +121,48 @@ bool SetGraphics(bool graphics) {
   return !graphics;
 }
 
+}  // namespace
+
+std::uint64_t Now() {
+  Start();
+  const std::uint64_t now = sdl::clock::Now();
+  sdl::journal::Call(Kind::kNow, now);
+  return now;
+}
+
+std::uint64_t TimeOfDayAtZero() {
+  Start();
+  return sdl::clock::TimeOfDayAtZero();
+}
+
+void WaitUntil(std::uint64_t deadline) {
+  Start();
+  sdl::journal::Call(Kind::kWait, deadline);
+  Wait(deadline, false);
+}
+
+void WaitForInput(std::uint64_t deadline) {
+  Start();
+  sdl::journal::Call(Kind::kInput, deadline);
+  Wait(deadline, true);
+}
+
+void PollInput() {
+  Start();
+  sdl::journal::Call(Kind::kPoll);
+  Service(true);
+}
+
+bool SetGraphics(bool graphics) {
+  Start();
+  const bool shown = ShowGraphics(graphics);
+  sdl::journal::Call(Kind::kGraphics, graphics, shown);
+  return shown;
+}
+
 bool MousePresent() {
   Start();
+  sdl::journal::Call(Kind::kMouse, windowed);
   return windowed;
 }
 
@@ -166,6 +184,7 @@ void ShowFatalError(std::string_view message) {
 }
 
 [[noreturn]] void EndProgram(int status) {
+  sdl::journal::Call(Kind::kExit, static_cast<std::uint64_t>(status));
   Shutdown();
   std::exit(status);
 }

@@ -4,8 +4,11 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <cstdio>
+#include <string>
 
-#include "platform/core/core.h"
+#include "platform/core/screenshot.h"
+#include "platform/sdl/journal.h"
 #include "platform/sdl/keymap.h"
 #include "platform/sdl/window.h"
 
@@ -26,15 +29,38 @@ void AskToQuit(int) {
   quit_asked = true;
 }
 
+void TakeScreenshot() {
+  journal::NoteScreenshot();
+  std::string error;
+  const std::string name = core::SaveScreenshot(error);
+  if (name.empty()) {
+    std::fprintf(stderr, "No se pudo guardar la captura: %s\n", error.c_str());
+  } else {
+    std::fprintf(stderr, "Captura guardada: %s\n", name.c_str());
+  }
+}
+
+// F11, Alt+Enter and F12 are the device's own: the game never sees them.
+bool OnDeviceKey(const SDL_KeyboardEvent& event) {
+  const bool screenshot = event.keysym.sym == SDLK_F12;
+  if (!screenshot && !IsFullScreenKey(event.keysym)) return false;
+  if (event.repeat) return true;
+  if (screenshot) {
+    TakeScreenshot();
+  } else {
+    window::ToggleFullScreen();
+  }
+  return true;
+}
+
 bool OnKeyDown(const SDL_KeyboardEvent& event) {
-  if (IsFullScreenKey(event.keysym)) {
-    if (!event.repeat) window::ToggleFullScreen();
+  if (OnDeviceKey(event)) {
     drop_next_text = true;
     return false;
   }
   const auto key = KeyFromKeydown(event.keysym);
   drop_next_text = key.has_value();
-  if (key) core::PushKey(key->ascii, key->scan);
+  if (key) journal::PushKey(key->ascii, key->scan);
   return key.has_value();
 }
 
@@ -44,13 +70,13 @@ bool OnText(const SDL_TextInputEvent& event) {
     return false;
   }
   const std::string characters = CharactersFromText(event.text);
-  for (char c : characters) core::PushKey(static_cast<std::uint8_t>(c));
+  for (char c : characters) journal::PushKey(static_cast<std::uint8_t>(c));
   return !characters.empty();
 }
 
 // Outside the picture (the letter-box bars) SDL's logical coordinates run past its edges.
 bool OnMotion(const SDL_MouseMotionEvent& event) {
-  core::SetMousePosition(std::clamp(event.x, 0, kMaxX), std::clamp(event.y, 0, kMaxY));
+  journal::SetMousePosition(std::clamp(event.x, 0, kMaxX), std::clamp(event.y, 0, kMaxY));
   return true;
 }
 
@@ -59,7 +85,7 @@ bool OnButton(const SDL_MouseButtonEvent& event) {
   if (event.button == SDL_BUTTON_LEFT) left = down;
   if (event.button == SDL_BUTTON_MIDDLE) middle = down;
   if (event.button == SDL_BUTTON_RIGHT) right = down;
-  core::SetMouseButtons(left, middle, right);
+  journal::SetMouseButtons(left, middle, right);
   return true;
 }
 
@@ -109,7 +135,7 @@ bool Pump() {
 }
 
 void DeliverQuit() {
-  if (quit_asked.exchange(false)) core::RequestQuit();
+  if (quit_asked.exchange(false)) journal::RequestQuit();
 }
 
 }  // namespace platform::sdl::events

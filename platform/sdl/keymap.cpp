@@ -17,8 +17,8 @@ struct Entry {
   DosKey dos;
 };
 
-// F11 is missing on purpose: it switches full screen.
-constexpr std::array<Entry<SDL_Keycode>, 26> kKeys = {{
+// F11 and F12 are missing on purpose: they switch full screen and take a screenshot.
+constexpr std::array<Entry<SDL_Keycode>, 25> kKeys = {{
     {SDLK_RETURN, {13, 28}},
     {SDLK_KP_ENTER, {13, 28}},
     {SDLK_BACKSPACE, {8, 14}},
@@ -44,7 +44,6 @@ constexpr std::array<Entry<SDL_Keycode>, 26> kKeys = {{
     {SDLK_F8, {kExtended, 66}},
     {SDLK_F9, {kExtended, 67}},
     {SDLK_F10, {kExtended, 68}},
-    {SDLK_F12, {kExtended, 134}},
 }};
 
 // With Num Lock off the keypad moves the cursor; with it on it types digits.

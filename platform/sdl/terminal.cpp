@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/core/core.h"
 #include "platform/cp437.h"
+#include "platform/sdl/journal.h"
 
 namespace platform::sdl::terminal {
 namespace {
@@ -28,7 +28,7 @@ bool StdinReady(int timeout_ms) {
 // The terminal types UTF-8; the game reads CP437, and Enter as CR.
 void PushText(std::string_view utf8) {
   for (char c : cp437::FromUtf8(utf8)) {
-    core::PushKey(c == '\n' ? kEnter : static_cast<std::uint8_t>(c));
+    journal::PushKey(c == '\n' ? kEnter : static_cast<std::uint8_t>(c));
   }
 }
 
@@ -53,7 +53,7 @@ bool ReadKeys(int timeout_ms, bool waiting_for_key) {
   }
   // Without more input a game waiting for a key would wait forever: it gets Enter.
   if (!input_ended || !waiting_for_key) return false;
-  core::PushKey(kEnter);
+  journal::PushKey(kEnter);
   return true;
 }
 

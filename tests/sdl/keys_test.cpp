@@ -42,7 +42,6 @@ std::vector<KeyCase> Cases() {
       {"Delete", {KeyDown(SDLK_DELETE)}, {0, 83}},
       {"F1", {KeyDown(SDLK_F1)}, {0, 59}},
       {"F10", {KeyDown(SDLK_F10)}, {0, 68}},
-      {"F12", {KeyDown(SDLK_F12)}, {0, 134}},
       {"Alt+X, whose text must not come too", {KeyDown(SDLK_x, KMOD_LALT), Text("x")}, {0, 45}},
       {"Alt+Q", {KeyDown(SDLK_q, KMOD_LALT)}, {0, 16}},
       {"AltGr types its text", {KeyDown(SDLK_q, KMOD_RALT), Text("@")}, {'@'}},
