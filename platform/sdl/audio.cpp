@@ -17,9 +17,6 @@
 namespace platform::sdl::audio {
 namespace {
 
-// Behind the clock by more than one callback's worth of samples, with room to spare.
-constexpr double kLatencyUs = 30'000.0;
-
 struct Stream {
   std::mutex mutex;
   ToneTimeline timeline;
@@ -42,10 +39,10 @@ void Callback(void*, Uint8* bytes, int length) {
 
 void Open() {
   SDL_AudioSpec wanted{};
-  wanted.freq = 48000;
+  wanted.freq = kSampleRate;
   wanted.format = AUDIO_F32SYS;
   wanted.channels = 1;
-  wanted.samples = 512;
+  wanted.samples = kBlockSamples;
   wanted.callback = Callback;
   SDL_AudioSpec got{};
   device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);

@@ -5,6 +5,13 @@
 
 namespace platform::sdl::audio {
 
+// The stream asked of the device: blocks of kBlockSamples at kSampleRate (the device may
+// choose another rate), playing the timeline kLatencyUs behind the device clock: more than
+// one block's worth, with room for callbacks that come early.
+inline constexpr int kSampleRate = 48000;
+inline constexpr int kBlockSamples = 512;
+inline constexpr double kLatencyUs = 30'000.0;
+
 // Opens the audio device and starts its callback; without a device there is
 // simply no sound. Needs SDL's audio subsystem.
 void Open();

@@ -1,0 +1,131 @@
+// game_bench.cpp -- the speaker on the SDL device: from a Beep to its sound, and the hit chirp's
+// five beeps heard without a gap
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+#include "decorations/adornos.h"
+#include "platform/device.h"
+#include "platform/sdl/audio.h"
+#include "platform/sdl/speaker.h"
+
+namespace {
+
+using platform::sdl::SampleClock;
+using platform::sdl::Speaker;
+using platform::sdl::ToneTimeline;
+namespace audio = platform::sdl::audio;
+
+const bool kDummyDrivers = [] {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  return true;
+}();
+
+constexpr double kSampleUs = 1e6 / audio::kSampleRate;
+constexpr double kBlockUs = audio::kBlockSamples * kSampleUs;
+// A sample this far from zero is sound: 1 % of the speaker's full swing.
+constexpr float kAudible = 0.0025f;
+constexpr std::uint16_t kChirp[] = {440, 540, 640, 540, 440};
+
+double At(std::vector<double> values, double fraction) {
+  std::sort(values.begin(), values.end());
+  return values[std::min(values.size() - 1, static_cast<std::size_t>(fraction * values.size()))];
+}
+
+// The device's audio thread: a block every block time, up to 2.5 ms early or late, on a sound
+// card whose clock runs 0.1 % fast against the device clock.
+double CallbackTime(int block) {
+  const double jitter = ((block * 7919) % 11 - 5) * 500.0;
+  return 1'000'000.0 + block * kBlockUs * 0.999 + jitter;
+}
+
+// Device time from a Beep of 1 ms at beep_us until its first sound leaves the callback:
+// the time of the callback that renders it plus the sample's place in the block.
+double BeepToSoundUs(double beep_us) {
+  ToneTimeline timeline;
+  SampleClock clock(audio::kSampleRate, audio::kLatencyUs);
+  Speaker speaker(audio::kSampleRate);
+  std::vector<float> block(audio::kBlockSamples);
+  bool beeped = false;
+  for (int n = 0;; ++n) {
+    const double now = CallbackTime(n);
+    if (!beeped && now >= beep_us) {
+      timeline.Add(440, static_cast<std::uint64_t>(beep_us),
+                   static_cast<std::uint64_t>(beep_us) + 1000);
+      beeped = true;
+    }
+    speaker.Render(timeline, clock.NextBlock(now, block.size()), block);
+    const auto sound =
+        std::find_if(block.begin(), block.end(), [](float x) { return std::abs(x) > kAudible; });
+    if (sound != block.end()) return now + (sound - block.begin()) * kSampleUs - beep_us;
+  }
+}
+
+// Beeps at 200 phases of the callbacks, after the stream has settled.
+void BM_BeepToSound(benchmark::State& state) {
+  std::vector<double> latency_ms;
+  for (auto _ : state) {
+    for (int phase = 0; phase < 200; ++phase) {
+      latency_ms.push_back(BeepToSoundUs(1'500'000.0 + phase * kBlockUs / 37.0) / 1000.0);
+    }
+  }
+  state.counters["latency_ms"] = audio::kLatencyUs / 1000.0;
+  state.counters["median_ms"] = At(latency_ms, 0.5);
+  state.counters["max_ms"] = At(latency_ms, 1.0);
+}
+BENCHMARK(BM_BeepToSound)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The longest run of silence, in microseconds, from the start of the first tone to the end
+// of the last; runs of 5 samples or fewer are the wave crossing zero.
+double LongestSilenceUs(const std::vector<float>& wave, std::size_t first, std::size_t last) {
+  std::size_t longest = 0;
+  std::size_t run = 0;
+  for (std::size_t i = first; i < last; ++i) {
+    run = std::abs(wave[i]) <= kAudible ? run + 1 : 0;
+    longest = std::max(longest, run);
+  }
+  return longest > 5 ? static_cast<double>(longest) * kSampleUs : 0.0;
+}
+
+// The chirp as the platform schedules it: each beep from the deadline of the one before.
+double ChirpSilenceUs() {
+  constexpr std::uint64_t kStartUs = 10'000;
+  ToneTimeline timeline;
+  std::uint64_t start = kStartUs;
+  for (const std::uint16_t frequency : kChirp) {
+    timeline.Add(frequency, start, start + 1000);
+    start += 1000;
+  }
+  std::vector<float> wave(static_cast<std::size_t>(20'000 / kSampleUs));
+  Speaker(audio::kSampleRate).Render(timeline, 0.0, wave);
+  return LongestSilenceUs(wave, static_cast<std::size_t>(kStartUs / kSampleUs),
+                          static_cast<std::size_t>(start / kSampleUs));
+}
+
+// The chirp on the SDL device: five chained 1 ms beeps take 5 ms and the last wake-up. A wake-up
+// 2 ms late or more would start the next beep afresh, so the overrun tells whether one did.
+void BM_HitSoundGap(benchmark::State& state) {
+  platform::device::PollInput();  // the window and the audio device open now
+  std::vector<double> overrun_us;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    state.ResumeTiming();
+    const std::uint64_t start = platform::device::Now();
+    adornos::PlayHitSound();
+    overrun_us.push_back(static_cast<double>(platform::device::Now() - start) - 5000.0);
+  }
+  state.counters["overrun_p99_us"] = At(overrun_us, 0.99);
+  state.counters["overrun_max_us"] = At(overrun_us, 1.0);
+  state.counters["silence_us"] = ChirpSilenceUs();
+}
+BENCHMARK(BM_HitSoundGap)->Iterations(300)->Unit(benchmark::kMillisecond);
+
+}  // namespace
