@@ -7,6 +7,7 @@
 #include "platform/core/core.h"
 #include "platform/device.h"
 #include "platform/sim/machine.h"
+#include "platform/sim/replay_device.h"
 
 namespace sim {
 namespace {
@@ -91,14 +92,21 @@ void WaitForever() {
 namespace platform::device {
 
 std::uint64_t Now() {
+  if (sim::Replay* replay = sim::machine().replay.get()) return sim::replay::Now(*replay);
   return sim::machine().now_us;
 }
 
 std::uint64_t TimeOfDayAtZero() {
+  if (sim::Replay* replay = sim::machine().replay.get()) {
+    return sim::replay::TimeOfDayAtZero(*replay);
+  }
   return std::uint64_t{sim::machine().options.start_time_of_day} * 10000;
 }
 
 void WaitUntil(std::uint64_t deadline) {
+  if (sim::Replay* replay = sim::machine().replay.get()) {
+    return sim::replay::Wait(*replay, deadline, false);
+  }
   const std::uint64_t target = sim::WaitTarget(deadline);
   sim::machine().last_deadline_us = deadline;
   if (target > sim::machine().now_us) sim::AdvanceTo(target);
@@ -107,6 +115,7 @@ void WaitUntil(std::uint64_t deadline) {
 
 void WaitForInput(std::uint64_t deadline) {
   sim::Machine& m = sim::machine();
+  if (m.replay) return sim::replay::Wait(*m.replay, deadline, true);
   PollInput();
   if (core::KeysWaiting() > 0) return;
   if (!m.keys.empty() && std::max(m.now_us, m.keys.front().not_before_us) <= deadline) {
@@ -120,15 +129,20 @@ void WaitForInput(std::uint64_t deadline) {
 }
 
 void PollInput() {
+  if (sim::Replay* replay = sim::machine().replay.get()) return sim::replay::PollInput(*replay);
   sim::PushDueKeys();
   sim::UpdateMouse();
 }
 
 bool SetGraphics(bool graphics) {
+  if (sim::Replay* replay = sim::machine().replay.get()) {
+    return sim::replay::SetGraphics(*replay, graphics);
+  }
   return !graphics || sim::machine().options.graphics_available;
 }
 
 bool MousePresent() {
+  if (sim::Replay* replay = sim::machine().replay.get()) return sim::replay::MousePresent(*replay);
   return sim::machine().options.mouse_present;
 }
 
@@ -146,6 +160,7 @@ void ShowFatalError(std::string_view message) {
 }
 
 [[noreturn]] void EndProgram(int status) {
+  if (sim::Replay* replay = sim::machine().replay.get()) sim::replay::EndProgram(*replay, status);
   throw sim::Stop(sim::End::kExited, status,
                   "the program ended with status " + std::to_string(status) +
                       sim::AtTime(sim::machine().now_us));

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -24,6 +25,8 @@ struct MouseEvent {
   platform::MouseState state;
 };
 
+struct Replay;  // replay.cpp's: the journal being played back
+
 struct Machine {
   Options options;
   std::uint64_t now_us = 0;
@@ -36,6 +39,7 @@ struct Machine {
   std::vector<Tone> tones;
   std::string console_output;
   std::vector<std::string> fatal_messages;
+  std::shared_ptr<Replay> replay;  // set while the device answers from a journal
 };
 
 Machine& machine();

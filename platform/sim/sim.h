@@ -102,6 +102,7 @@ enum class End {
   kExited,           // it called ExitProgram (or the platform ended it)
   kScriptExhausted,  // it waited for a key that the script doesn't hold
   kTimeLimit,        // it still ran at the time limit
+  kJournalMismatch,  // a replay: the program asked for something else than was recorded
 };
 
 struct RunResult {

@@ -1,0 +1,146 @@
+// main.cpp -- replay: plays a game recorded with ZURPILONEROS_RECORD again, on the simulator
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/screenshot.h"
+#include "platform/cp437.h"
+#include "platform/sim/replay.h"
+#include "platform/sim/sim.h"
+#include "records/records.h"
+#include "shell/juego.h"
+#include "tools/picture/picture.h"
+#include "tools/replay/score.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kUsage =
+    "usage: replay [--data FOLDER] JOURNAL [LAST.png]\n"
+    "Plays the game recorded in JOURNAL (ZURPILONEROS_RECORD=JOURNAL juego) again in the\n"
+    "current directory, which holds the game's data files or gets links to those of FOLDER.\n"
+    "Prints the final score and the high-score table; leaves records.txt as the recorded run\n"
+    "did, the recording's F12 screenshots as zurpiloneros-NNN.png, and the last screen in\n"
+    "LAST.png (replay.png). Exit status 0: the game ran as recorded; 1: it did not; 2: error.\n";
+
+struct Arguments {
+  std::string data;
+  std::string journal;
+  std::string last_screen = "replay.png";
+};
+
+std::optional<Arguments> Parse(const std::vector<std::string>& words) {
+  Arguments arguments;
+  std::vector<std::string> plain;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (words[i] != "--data") {
+      plain.push_back(words[i]);
+    } else if (++i < words.size()) {
+      arguments.data = words[i];
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (plain.empty() || plain.size() > 2 || plain[0].starts_with("-")) return std::nullopt;
+  arguments.journal = plain[0];
+  if (plain.size() == 2) arguments.last_screen = plain[1];
+  return arguments;
+}
+
+bool ReadJournal(const std::string& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  text.assign(std::istreambuf_iterator<char>(in), {});
+  return !in.bad() && in.is_open();
+}
+
+bool IsDataFile(const fs::path& path) {
+  const std::string extension = path.extension().string();
+  return extension == ".rle" || extension == ".raw" || extension == ".mus";
+}
+
+// The data files of the folder, linked here where this folder has none of that name.
+bool LinkDataFiles(const std::string& folder, std::string& error) {
+  std::error_code code;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, code)) {
+    const fs::path name = entry.path().filename();
+    if (!IsDataFile(name) || fs::exists(fs::symlink_status(name))) continue;
+    fs::create_symlink(fs::absolute(entry.path()), name, code);
+    if (code) break;
+  }
+  if (code) error = folder + ": " + code.message();
+  return !code;
+}
+
+void PrintScore(const replay_tool::ScoreWatcher& score) {
+  if (score.last()) {
+    std::printf("Final score: %d\n", *score.last());
+  } else {
+    std::printf("Final score: none (no game was played)\n");
+  }
+}
+
+// The table as the replayed run left it in records.txt, read the way the game reads it.
+void PrintTable() {
+  sim::Reset();
+  records::RecordTable table = nullptr;
+  bool status = false;
+  records::CreateRecordTable(table, status);
+  records::LoadRecords("records.txt", table, status);
+  std::printf("High scores:\n");
+  for (std::uint16_t place = 1; place <= records::Places; ++place) {
+    std::array<char, records::NameLength + 1> name{};
+    bool found = false;
+    std::uint16_t points = 0;
+    records::GetRecord(place, table, name, found, points);
+    if (found) std::printf("%5u  %s\n", points, cp437::ToUtf8(name.data()).c_str());
+  }
+  records::DestroyRecordTable(table, status);
+}
+
+bool WriteLastScreen(const std::string& path) {
+  std::string error;
+  const picture::Image image{640, 480, platform::core::ScreenPicture()};
+  if (picture::WritePng(path, image, error)) return true;
+  std::fprintf(stderr, "replay: %s\n", error.c_str());
+  return false;
+}
+
+int Usage() {
+  std::fputs(kUsage, stderr);
+  return 2;
+}
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "replay: %s\n", message.c_str());
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::optional<Arguments> arguments = Parse({argv + 1, argv + argc});
+  if (!arguments) return Usage();
+  std::string journal;
+  std::string error;
+  if (!ReadJournal(arguments->journal, journal)) return Fail(arguments->journal + " can't be read");
+  if (!arguments->data.empty() && !LinkDataFiles(arguments->data, error)) return Fail(error);
+  sim::Reset();
+  if (!sim::StartReplay(journal, error)) return Fail(arguments->journal + ": " + error);
+  replay_tool::ScoreWatcher score;
+  if (!score.LoadDigits(error)) std::fprintf(stderr, "replay: no score: %s\n", error.c_str());
+  sim::WatchReplay([&score] { score.Look(); });
+  const std::string mismatch = sim::ReplayMismatch(sim::Run(juego::Program));
+  const bool written = WriteLastScreen(arguments->last_screen);
+  for (const std::string& shot : sim::ReplayScreenshots())
+    std::printf("Screenshot: %s\n", shot.c_str());
+  PrintScore(score);
+  PrintTable();
+  if (!mismatch.empty()) std::fprintf(stderr, "replay: not as recorded: %s\n", mismatch.c_str());
+  return mismatch.empty() ? (written ? 0 : 2) : 1;
+}
