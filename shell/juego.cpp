@@ -48,11 +48,15 @@ void CreateStructures(pantalla::Board& board, EnemyArray& enemies, records::Reco
                       bool& status) {
   bool released = false;
   pantalla::CreateBoard(board, status);
-  if (!status) return ReportNoMemory();
+  if (!status) {
+    ReportNoMemory();
+    return;
+  }
   for (enemigo::Enemy& enemy : enemies) enemigo::CreateEnemy(enemy, status);
   if (!status) {
     ReportNoMemory();
-    return pantalla::FreeBoard(board, released);
+    pantalla::FreeBoard(board, released);
+    return;
   }
   records::CreateRecordTable(table, status);
   if (!status) {
@@ -148,24 +152,37 @@ void QuitFromWindow() {
   platform::ExitProgram(0);
 }
 
+// A failed start-up ends with a non-zero status, so that a script can tell; also when the
+// window is closed at the prompt.
+constexpr int FailedStart = 1;
+
+void EndFailedStart() {
+  platform::SetQuitHandler([] { platform::ExitProgram(FailedStart); });
+  PressAnyKey();
+}
+
+void MenuLoop() {
+  do {
+    MenuKey = MainMenu();
+    platform::ClearScreen();
+    ActOnMenuKey(MenuKey);
+  } while (MenuKey != ctes::Escape);
+}
+
 int MainProcedure() {
   CreateStructures(GameBoard, Enemies, HighScores, Ok);
   MousePresent = CheckMouse();
   DelayScreen(GameDelay, false);
   if (!Ok || !MousePresent || !platform::SetVideoMode(platform::kGraphicsMode)) {
-    PressAnyKey();
-    return 1;  // a failed start-up ends with a non-zero status, so a script can tell
+    EndFailedStart();
+    return FailedStart;
   }
   ConfineMouse();
   records::LoadRecords(RecordsFile, HighScores, Ok);
   platform::SetQuitHandler(QuitFromWindow);  // only now: a save before the load would lose the file
   HideMouseOverBoard();
   ShowIntro();
-  do {
-    MenuKey = MainMenu();
-    platform::ClearScreen();
-    ActOnMenuKey(MenuKey);
-  } while (MenuKey != ctes::Escape);
+  MenuLoop();
   Shutdown();
   return 0;
 }

@@ -90,6 +90,17 @@ TEST(Startup, FailureTellsWhyWaitsForAKeyAndEndsWithoutTouchingAnything) {
   }
 }
 
+TEST(Startup, ClosingTheWindowAtTheFailurePromptStillEndsWithAFailure) {
+  TempDir dir;
+  FreshMachine({.mouse_present = false});
+  WriteFixtureFiles();
+  sim::QuitAt(10 * 1000);
+  const sim::RunResult result = sim::Run(juego::Program);
+  EXPECT_EQ(result.end, sim::End::kExited) << result.message;
+  EXPECT_NE(result.status, 0);
+  EXPECT_FALSE(testing_support::Exists("records.txt"));
+}
+
 // The intro and the menu ------------------------------------------------------------------
 
 TEST(Startup, IntroThenMenuThenEscapeSavesFreesAndRestoresTheScreen) {
