@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "decorations/adornos.h"
+#include "platform/core/core.h"
 #include "platform/device.h"
 #include "platform/sdl/audio.h"
 #include "platform/sdl/speaker.h"
@@ -82,35 +83,26 @@ void BM_BeepToSound(benchmark::State& state) {
 }
 BENCHMARK(BM_BeepToSound)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The longest run of silence, in microseconds, from the start of the first tone to the end
-// of the last; runs of 5 samples or fewer are the wave crossing zero.
-double LongestSilenceUs(const std::vector<float>& wave, std::size_t first, std::size_t last) {
-  std::size_t longest = 0;
-  std::size_t run = 0;
-  for (std::size_t i = first; i < last; ++i) {
-    run = std::abs(wave[i]) <= kAudible ? run + 1 : 0;
-    longest = std::max(longest, run);
-  }
-  return longest > 5 ? static_cast<double>(longest) * kSampleUs : 0.0;
-}
-
-// The chirp as the platform schedules it: each beep from the deadline of the one before.
-double ChirpSilenceUs() {
-  constexpr std::uint64_t kStartUs = 10'000;
+// Samples between the first beep's start and the last one's end that the renderer plays as
+// silence, with the five tones placed as the platform places them: each from the deadline of
+// the one before. The timeline is sampled as the renderer samples it.
+int ChirpSilentSamples() {
+  constexpr double kStartUs = 10'000.0;
   ToneTimeline timeline;
-  std::uint64_t start = kStartUs;
+  auto start = static_cast<std::uint64_t>(kStartUs);
   for (const std::uint16_t frequency : kChirp) {
     timeline.Add(frequency, start, start + 1000);
     start += 1000;
   }
-  std::vector<float> wave(static_cast<std::size_t>(20'000 / kSampleUs));
-  Speaker(audio::kSampleRate).Render(timeline, 0.0, wave);
-  return LongestSilenceUs(wave, static_cast<std::size_t>(kStartUs / kSampleUs),
-                          static_cast<std::size_t>(start / kSampleUs));
+  int silent = 0;
+  for (double t = kStartUs; t < static_cast<double>(start); t += kSampleUs) {
+    silent += timeline.FrequencyAt(static_cast<std::uint64_t>(t)) == 0 ? 1 : 0;
+  }
+  return silent;
 }
 
 // The chirp on the SDL device: five chained 1 ms beeps take 5 ms and the last wake-up. A wake-up
-// 2 ms late or more would start the next beep afresh, so the overrun tells whether one did.
+// kWaitChainUs late or more would start the next beep afresh, after a gap as long as the overrun.
 void BM_HitSoundGap(benchmark::State& state) {
   platform::device::PollInput();  // the window and the audio device open now
   std::vector<double> overrun_us;
@@ -122,9 +114,11 @@ void BM_HitSoundGap(benchmark::State& state) {
     adornos::PlayHitSound();
     overrun_us.push_back(static_cast<double>(platform::device::Now() - start) - 5000.0);
   }
+  const double worst = At(overrun_us, 1.0);
   state.counters["overrun_p99_us"] = At(overrun_us, 0.99);
-  state.counters["overrun_max_us"] = At(overrun_us, 1.0);
-  state.counters["silence_us"] = ChirpSilenceUs();
+  state.counters["overrun_max_us"] = worst;
+  state.counters["gap_us"] = worst >= platform::core::kWaitChainUs ? worst : 0.0;
+  state.counters["silent_samples"] = ChirpSilentSamples();
 }
 BENCHMARK(BM_HitSoundGap)->Iterations(300)->Unit(benchmark::kMillisecond);
 
