@@ -118,6 +118,8 @@ TracedSave SaveKilledAt(int kill_at) {
 
 class SaveKilled : public ::testing::Test {
  protected:
+  // A save that failed left its table and its file to the simulator, which frees them.
+  void TearDown() override { sim::Reset(); }
   testing_support::TempDir dir_;
 };
 
@@ -131,21 +133,23 @@ TEST_F(SaveKilled, AtEverySystemCallLeavesTheOldFileOrTheNewOneWhole) {
   ASSERT_NE(new_file, old_file);
   ASSERT_EQ(std::count(new_file.begin(), new_file.end(), '\n'), records::Places);
 
-  bool replaced = false;
+  // The child's allocations may or may not need a system call, as the parent's heap stands, so
+  // the kills go on, one stop later each time, until a save gets to its end before its kill.
   bool killed_with_temporary_written = false;
-  for (int stop = 0; stop < whole.stops; ++stop) {
+  bool killed = true;
+  for (int stop = 0; killed && stop < 2 * whole.stops; ++stop) {
     SCOPED_TRACE("killed at system-call stop " + std::to_string(stop));
     WriteFile(kFileName, old_file);
-    ASSERT_TRUE(SaveKilledAt(stop).killed);
+    killed = SaveKilledAt(stop).killed;
     const std::string left = ReadFile(kFileName);
     ASSERT_TRUE(left == old_file || left == new_file) << left.size() << " bytes";
-    // Once a kill leaves the new file, every later kill does too.
-    EXPECT_FALSE(replaced && left == old_file);
-    replaced = left == new_file;
+    if (!killed) {
+      EXPECT_EQ(left, new_file) << "a save that got to its end left the old file";
+    }
     killed_with_temporary_written |= left == old_file && LargestTemporary() == new_file.size();
     RemoveTemporaries();
   }
-  EXPECT_TRUE(replaced);
+  EXPECT_FALSE(killed) << "the save never got to its end";
   EXPECT_TRUE(killed_with_temporary_written) << "no kill fell between the write and the rename";
 }
 
