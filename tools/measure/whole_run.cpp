@@ -18,13 +18,7 @@ constexpr std::string_view kDigits[] = {"cero",  "uno",  "dos",   "tres", "cuatr
 constexpr std::string_view kMelodies[] = {"barbq", "starwars", "muerto"};
 
 // The keys after the game: Escape, the name, a key off the top ten, 'R', a key, Escape.
-constexpr std::string_view kLeaving =
-    "\x1b"
-    "Bot\r"
-    "x"
-    "R"
-    "x"
-    "\x1b";
+constexpr std::string_view kLeaving = "\033Bot\rxRx\033";
 
 // The top tone of the hit chirp; every melody note lasts 10 ms or more, a chirp's tones 1 ms.
 constexpr std::uint16_t kChirpTopHz = 640;
