@@ -1,0 +1,113 @@
+#!/bin/sh
+# install_layout_test.sh -- what cmake --install puts where, and how the launcher prepares the
+# player's folder (with a stand-in for the game, so no display is needed)
+# usage: install_layout_test.sh STAGING_DIR BUILD_DIR
+set -eu
+staging=$1
+build=$2
+. "$(dirname "$0")/x_session.sh"
+
+usr=$staging/usr
+data_files="portada.rle historia.rle menu.rle fondo.rle fin.rle menupas.rle
+  cero.raw uno.raw dos.raw tres.raw cuatro.raw cinco.raw seis.raw siete.raw ocho.raw nueve.raw
+  barbq.mus starwars.mus muerto.mus"
+
+check_files() {
+  [ -x "$usr/bin/zurpiloneros" ] || fail "no launcher in bin/"
+  [ -x "$usr/libexec/zurpiloneros/juego" ] || fail "no game in libexec/zurpiloneros/"
+  for name in $data_files; do
+    [ -f "$usr/share/zurpiloneros/$name" ] || fail "no $name in share/zurpiloneros/"
+  done
+  [ "$(ls "$usr/share/zurpiloneros" | wc -l)" -eq 19 ] || fail "share/zurpiloneros/ holds more than the data files"
+  [ -f "$usr/share/applications/io.github.zurpiloneros.desktop" ] || fail "no menu entry"
+  [ -f "$usr/share/metainfo/io.github.zurpiloneros.metainfo.xml" ] || fail "no AppStream data"
+  ! grep -q "$build" "$usr/bin/zurpiloneros" || fail "the launcher names the build folder"
+}
+
+# The width and height a PNG file's header gives, as "W H".
+png_size() {
+  od -An -tu1 -j16 -N8 "$1" | awk '{ print $3 * 256 + $4, $7 * 256 + $8 }'
+}
+
+check_icons() {
+  for size in 48 64 128 256; do
+    icon=$usr/share/icons/hicolor/${size}x${size}/apps/zurpiloneros.png
+    [ -f "$icon" ] || fail "no ${size} px icon"
+    [ "$(png_size "$icon")" = "$size $size" ] || fail "the ${size} px icon is $(png_size "$icon")"
+  done
+}
+
+validate() {
+  if command -v desktop-file-validate >/dev/null 2>&1; then
+    desktop-file-validate "$usr/share/applications/io.github.zurpiloneros.desktop" ||
+      fail "the menu entry does not validate"
+  else
+    echo "note: desktop-file-validate missing, the menu entry is not validated"
+  fi
+  if command -v appstreamcli >/dev/null 2>&1; then
+    appstreamcli validate --no-net "$usr/share/metainfo/io.github.zurpiloneros.metainfo.xml" >/dev/null ||
+      fail "the AppStream data does not validate"
+  else
+    echo "note: appstreamcli missing, the AppStream data is not validated"
+  fi
+}
+
+# A copy of the installed tree whose game only tells where and how it was started.
+stand_in_tree() {
+  tree=$1
+  mkdir -p "$tree"
+  cp -R "$usr" "$tree/"
+  cat >"$tree/usr/libexec/zurpiloneros/juego" <<'GAME'
+#!/bin/sh
+{ pwd; echo "record=${ZURPILONEROS_RECORD:-}"; } >"$STAND_IN_LOG"
+GAME
+}
+
+links_point_to() {
+  folder=$1
+  data=$2
+  for name in $data_files; do
+    [ -L "$folder/$name" ] || fail "$folder/$name is no link"
+    [ "$(readlink "$folder/$name")" = "$data/$name" ] || fail "$folder/$name points to $(readlink "$folder/$name")"
+  done
+}
+
+check_launcher() {
+  work=$1
+  export STAND_IN_LOG=$work/started
+  stand_in_tree "$work/a"
+  player=$work/xdg/zurpiloneros
+
+  # A new player: the folder, a link for every data file, the game started there.
+  XDG_DATA_HOME=$work/xdg "$work/a/usr/bin/zurpiloneros"
+  [ "$(head -n 1 "$STAND_IN_LOG")" = "$player" ] || fail "the game started in $(head -n 1 "$STAND_IN_LOG")"
+  links_point_to "$player" "$work/a/usr/share/zurpiloneros"
+
+  # The installation moved and lost a melody; the player drew a title picture of their own.
+  mv "$work/a" "$work/b"
+  rm "$work/b/usr/share/zurpiloneros/muerto.mus"
+  rm "$player/portada.rle"
+  echo "my own title" >"$player/portada.rle"
+  echo "scores" >"$player/records.txt"
+  XDG_DATA_HOME=$work/xdg "$work/b/usr/bin/zurpiloneros"
+  [ "$(cat "$player/portada.rle")" = "my own title" ] || fail "the player's own picture was replaced"
+  [ "$(cat "$player/records.txt")" = "scores" ] || fail "records.txt was touched"
+  [ ! -e "$player/muerto.mus" ] && [ ! -L "$player/muerto.mus" ] || fail "the link to a removed file stayed"
+  data_files=$(echo "$data_files" | sed 's/portada.rle//; s/muerto.mus//')
+  links_point_to "$player" "$work/b/usr/share/zurpiloneros"
+
+  # Without XDG_DATA_HOME the folder is under ~/.local/share; a journal named relative to
+  # where the player started stays there.
+  mkdir -p "$work/home" "$work/here"
+  (cd "$work/here" && env -u XDG_DATA_HOME HOME="$work/home" ZURPILONEROS_RECORD=game.journal "$work/b/usr/bin/zurpiloneros")
+  [ "$(sed -n 1p "$STAND_IN_LOG")" = "$work/home/.local/share/zurpiloneros" ] || fail "no folder under ~/.local/share"
+  [ "$(sed -n 2p "$STAND_IN_LOG")" = "record=$work/here/game.journal" ] || fail "the journal went to $(sed -n 2p "$STAND_IN_LOG")"
+}
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+check_files
+check_icons
+validate
+check_launcher "$work"
+echo "install layout and launcher: ok"

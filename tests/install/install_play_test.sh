@@ -1,0 +1,23 @@
+#!/bin/sh
+# install_play_test.sh -- the installed game started by its launcher in a real window (Xvfb):
+# through the title and the story, Escape in the menu, and records.txt is the player's
+# usage: install_play_test.sh STAGING_DIR
+set -eu
+. "$(dirname "$0")/x_session.sh"
+need_x_tools
+staging=$1
+
+work=$(mktemp -d)
+trap 'stop_xvfb; rm -rf "$work"' EXIT
+start_xvfb
+
+XDG_DATA_HOME=$work/data SDL_AUDIODRIVER=dummy timeout 120 "$staging/usr/bin/zurpiloneros" \
+  >"$work/output" 2>&1 &
+game=$!
+game_window
+keys space space Escape  # the title, the story (read after its melody), the menu
+wait_game_end "$game"
+[ "$exit_status" -eq 0 ] || { cat "$work/output"; fail "the game ended with status $exit_status"; }
+check_placeholder_records "$work/data/zurpiloneros/records.txt"
+[ -L "$work/data/zurpiloneros/menu.rle" ] || fail "the player's folder has no data links"
+echo "installed game played: ok"
