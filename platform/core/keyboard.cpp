@@ -37,10 +37,12 @@ bool Waiting() {
 }  // namespace
 
 bool KeyPressed() {
-  device::PollInput();
   if (!Waiting() && keyboard.polled_empty) {
-    // A tight polling loop: wait a little for input instead of spinning.
+    // A tight polling loop: wait a little for input instead of spinning (the wait
+    // takes the input in itself).
     device::WaitForInput(device::Now() + kPollWaitUs);
+  } else {
+    device::PollInput();
   }
   keyboard.polled_empty = !Waiting();
   return Waiting();
