@@ -12,7 +12,7 @@ namespace {
 
 // Even with the slack at its least the kernel wakes a sleeper up to some tens of
 // microseconds late: the last stretch is spun.
-constexpr std::uint64_t kSpinUs = 50;
+constexpr std::uint64_t kSpinUs = 20;
 
 Uint64 counter_at_zero = 0;
 Uint64 counter_frequency = 1;

@@ -29,9 +29,13 @@ using Kind = platform::core::journal::Kind;
 constexpr std::uint64_t kPumpIntervalUs = 8'000;
 // Showing a frame takes up to a millisecond or two (software rendering).
 constexpr std::uint64_t kPresentRoomUs = 4'000;
+// Input taken this recently is still fresh: a KeyPressed loop's wait for input sleeps
+// first, which halves the work of its thousand wake-ups a second.
+constexpr std::uint64_t kFreshInputUs = 500;
 
 bool started = false;
 bool windowed = false;
+std::uint64_t last_service = 0;
 std::string no_display_reason;
 
 void Shutdown() {
@@ -68,6 +72,7 @@ bool Service(bool may_present) {
   const bool input = windowed ? sdl::events::Pump() : sdl::terminal::ReadKeys(0, false);
   sdl::events::DeliverQuit();
   if (windowed && may_present) sdl::window::PresentIfDue(sdl::clock::Now());
+  last_service = sdl::clock::Now();
   return input;
 }
 
@@ -103,12 +108,16 @@ bool SleepUntil(std::uint64_t now, std::uint64_t wake, std::uint64_t deadline, b
 
 void Wait(std::uint64_t deadline, bool for_input) {
   Start();
+  bool fresh = for_input && sdl::clock::Now() - last_service < kFreshInputUs;
   for (;;) {
-    const bool input = Service(RoomToPresent(sdl::clock::Now(), deadline));
-    if (input && for_input) return;
+    if (!fresh && Service(RoomToPresent(sdl::clock::Now(), deadline)) && for_input) return;
+    fresh = false;
     const std::uint64_t now = sdl::clock::Now();
     if (now >= deadline) return;
-    if (SleepUntil(now, NextWake(now, deadline), deadline, for_input)) return;
+    const std::uint64_t wake = NextWake(now, deadline);
+    if (SleepUntil(now, wake, deadline, for_input)) return;
+    // A timed wait ends right at its deadline: the next platform call takes the input.
+    if (wake == deadline && !for_input) return;
   }
 }
 
