@@ -9,8 +9,8 @@ namespace platform::sdl::audio {
 // choose another rate), playing the timeline kLatencyUs behind the device clock: more than
 // one block's worth, with room for callbacks that come early.
 inline constexpr int kSampleRate = 48000;
-inline constexpr int kBlockSamples = 512;
-inline constexpr double kLatencyUs = 30'000.0;
+inline constexpr int kBlockSamples = 256;
+inline constexpr double kLatencyUs = 20'000.0;
 
 // Opens the audio device and starts its callback; without a device there is
 // simply no sound. Needs SDL's audio subsystem.
