@@ -11,18 +11,15 @@
 
 #include "platform/device.h"
 #include "platform/screen.h"
+#include "platform/sdl/headless.h"
 #include "platform/system.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Headless unless told otherwise: set before the device's first call starts SDL.
-const bool kDummyDrivers = [] {
-  setenv("SDL_VIDEODRIVER", "dummy", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  return true;
-}();
+// Headless unless the environment names other drivers.
+const bool kDummyDrivers = platform::sdl::UseDummyDrivers(false);
 
 double MicrosecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::micro>(Clock::now() - start).count();

@@ -14,6 +14,7 @@
 #include "platform/core/core.h"
 #include "platform/device.h"
 #include "platform/sdl/audio.h"
+#include "platform/sdl/headless.h"
 #include "platform/sdl/speaker.h"
 
 namespace {
@@ -23,11 +24,8 @@ using platform::sdl::Speaker;
 using platform::sdl::ToneTimeline;
 namespace audio = platform::sdl::audio;
 
-const bool kDummyDrivers = [] {
-  setenv("SDL_VIDEODRIVER", "dummy", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  return true;
-}();
+// Headless unless the environment names other drivers.
+const bool kDummyDrivers = platform::sdl::UseDummyDrivers(false);
 
 constexpr double kSampleUs = 1e6 / audio::kSampleRate;
 constexpr double kBlockUs = audio::kBlockSamples * kSampleUs;

@@ -35,8 +35,7 @@ class Recording : public testing::Test {
     folder_ = pattern;
     fs::current_path(folder_);
     std::ofstream("records.txt", std::ios::binary) << "5\r\nAna\r\n";
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    platform::sdl::UseDummyDrivers(true);
     setenv("ZURPILONEROS_RECORD", (fs::path(folder_) / "journal.txt").c_str(), 1);
   }
   static void TearDownTestSuite() {

@@ -9,17 +9,14 @@
 
 #include "platform/core/core.h"
 #include "platform/device.h"
+#include "platform/sdl/headless.h"
 
 namespace sdl_testing {
 
 // Each test starts on a fresh core with no event left over.
 class DummyDisplay : public testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    // Before the device's first call: that call starts SDL.
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-  }
+  static void SetUpTestSuite() { platform::sdl::UseDummyDrivers(true); }
   void SetUp() override {
     platform::device::PollInput();
     platform::core::Reset();

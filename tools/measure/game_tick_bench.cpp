@@ -14,6 +14,7 @@
 #include "enemies/enemigo.h"
 #include "platform/core/core.h"
 #include "platform/screen.h"
+#include "platform/sdl/headless.h"
 #include "records/records.h"
 #include "shell/shell.h"
 
@@ -21,11 +22,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const bool kDummyDrivers = [] {
-  setenv("SDL_VIDEODRIVER", "dummy", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  return true;
-}();
+// Headless unless the environment names other drivers.
+const bool kDummyDrivers = platform::sdl::UseDummyDrivers(false);
 
 constexpr std::uint16_t kGameDelay = 275;
 // 150 readings of the mouse, each followed by Delay(1), then Delay(GameDelay).
