@@ -45,6 +45,8 @@ void FatalError(std::string_view utf8_message) {
   ConsoleNewLine();
   device::ShowFatalError(utf8_message);
   ShowConsole();
+  // No open file outlives the program, and no half-written temporary stays behind.
+  ResetFiles();
   device::EndProgram(1);
 }
 
