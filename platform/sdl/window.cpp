@@ -5,10 +5,12 @@
 #include <array>
 #include <cstddef>
 #include <limits>
+#include <span>
 #include <string_view>
 
 #include "platform/core/core.h"
-#include "platform/core/font.h"
+#include "platform/core/screenshot.h"
+#include "tools/picture/picture.h"
 
 namespace platform::sdl::window {
 namespace {
@@ -27,10 +29,14 @@ constexpr std::uint64_t kBlinkUs = 133'000;  // half a period of the cursor's bl
 constexpr int kDecorationAllowance = 48;
 
 // The standard VGA palette, as 0xAARRGGBB.
-constexpr std::array<std::uint32_t, 16> kPalette = {
-    0xFF000000, 0xFF0000AA, 0xFF00AA00, 0xFF00AAAA, 0xFFAA0000, 0xFFAA00AA, 0xFFAA5500, 0xFFAAAAAA,
-    0xFF555555, 0xFF5555FF, 0xFF55FF55, 0xFF55FFFF, 0xFFFF5555, 0xFFFF55FF, 0xFFFFFF55, 0xFFFFFFFF,
-};
+constexpr std::array<std::uint32_t, 16> kPalette = [] {
+  std::array<std::uint32_t, 16> argb{};
+  for (std::size_t i = 0; i < argb.size(); ++i) {
+    const picture::Rgb c = picture::kPalette[i];
+    argb[i] = 0xFF000000u | std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b;
+  }
+  return argb;
+}();
 constexpr std::uint32_t kConsoleInk = kPalette[7];
 constexpr std::uint32_t kBlack = kPalette[0];
 constexpr std::uint32_t kWhite = kPalette[15];
@@ -130,20 +136,12 @@ struct Canvas {
   std::uint32_t* Row(int y) const { return pixels + static_cast<std::ptrdiff_t>(y) * stride; }
 };
 
-void DrawGraphics(const Canvas& canvas) {
-  const auto framebuffer = core::Framebuffer();
+// A picture of colour indices, the whole screen, through the palette.
+void DrawIndexed(const Canvas& canvas, std::span<const std::uint8_t> picture) {
   for (int y = 0; y < kHeight; ++y) {
-    const auto row = framebuffer.subspan(static_cast<std::size_t>(y * kWidth), kWidth);
+    const auto row = picture.subspan(static_cast<std::size_t>(y * kWidth), kWidth);
     std::transform(row.begin(), row.end(), canvas.Row(y),
                    [](std::uint8_t colour) { return kPalette[colour & 15]; });
-  }
-}
-
-void DrawCell(const Canvas& canvas, int row, int column, unsigned char character) {
-  for (int line = 0; line < kCellHeight; ++line) {
-    const std::uint8_t bits = kFont[character][line];
-    std::uint32_t* out = canvas.Row(kConsoleTop + row * kCellHeight + line) + column * kCellWidth;
-    for (int x = 0; x < kCellWidth; ++x) out[x] = (bits & (0x80 >> x)) ? kConsoleInk : kBlack;
   }
 }
 
@@ -159,15 +157,9 @@ void DrawCursor(const Canvas& canvas) {
   }
 }
 
+// The console as a screenshot shows it, and the blinking cursor on it.
 void DrawConsole(const Canvas& canvas, bool cursor_on) {
-  for (int y = 0; y < kHeight; ++y) std::fill_n(canvas.Row(y), kWidth, kBlack);
-  const auto cells = core::ConsoleCells();
-  for (int row = 0; row < core::kConsoleRows; ++row) {
-    for (int column = 0; column < core::kConsoleColumns; ++column) {
-      const auto cell = static_cast<std::size_t>(row * core::kConsoleColumns + column);
-      DrawCell(canvas, row, column, static_cast<unsigned char>(cells[cell]));
-    }
-  }
+  DrawIndexed(canvas, core::ScreenPicture());
   if (cursor_on) DrawCursor(canvas);
 }
 
@@ -178,7 +170,7 @@ void Upload(const Frame& frame) {
   if (SDL_LockTexture(state.screen, nullptr, &pixels, &pitch) != 0) return;
   const Canvas canvas{static_cast<std::uint32_t*>(pixels), pitch / 4};
   if (frame.graphics) {
-    DrawGraphics(canvas);
+    DrawIndexed(canvas, core::Framebuffer());
   } else {
     DrawConsole(canvas, frame.cursor_on);
   }
