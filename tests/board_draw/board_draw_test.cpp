@@ -73,35 +73,32 @@ class BoardDrawing : public testing::Test {
   pantalla::Board board_ = nullptr;
 };
 
+// A fresh board drawn at (x, y) over blue: the two yellow outlines given by their
+// corners, and a star tile in every square.
+Screen FreshBoardOverBlue(int x, int y, int outer_left, int outer_top, int outer_right,
+                          int outer_bottom) {
+  Screen expected(Blue);
+  expected.Outline(outer_left, outer_top, outer_right, outer_bottom, Yellow);
+  expected.Outline(outer_left + 2, outer_top + 2, outer_right - 2, outer_bottom - 2, Yellow);
+  for (int row = 0; row < 13; ++row) {
+    for (int column = 0; column < 13; ++column) {
+      expected.Sprite(x + column * 24, y + row * 24, pantalla::EmptyCellSprite);
+    }
+  }
+  return expected;
+}
+
 TEST_F(BoardDrawing, FreshBoardIsStarTilesInsideTheDoubleFrameOverWhatWasThere) {
   PaintSimulator(Blue);
   pantalla::DrawBoard(board_, 164, 84);
-
-  Screen expected(Blue);
-  expected.Outline(161, 81, 479, 399, Yellow);
-  expected.Outline(163, 83, 477, 397, Yellow);
-  for (int row = 0; row < 13; ++row) {
-    for (int column = 0; column < 13; ++column) {
-      expected.Sprite(164 + column * 24, 84 + row * 24, pantalla::EmptyCellSprite);
-    }
-  }
   // The black of every tile covers the blue: a sprite has no transparent colour.
-  expected.ExpectOnSimulator("fresh-board");
+  FreshBoardOverBlue(164, 84, 161, 81, 479, 399).ExpectOnSimulator("fresh-board");
 }
 
 TEST_F(BoardDrawing, FrameFollowsTheOrigin) {
   PaintSimulator(Blue);
   pantalla::DrawBoard(board_, 10, 20);
-
-  Screen expected(Blue);
-  expected.Outline(7, 17, 325, 335, Yellow);
-  expected.Outline(9, 19, 323, 333, Yellow);
-  for (int row = 0; row < 13; ++row) {
-    for (int column = 0; column < 13; ++column) {
-      expected.Sprite(10 + column * 24, 20 + row * 24, pantalla::EmptyCellSprite);
-    }
-  }
-  expected.ExpectOnSimulator("board-at-10-20");
+  FreshBoardOverBlue(10, 20, 7, 17, 325, 335).ExpectOnSimulator("board-at-10-20");
 }
 
 TEST_F(BoardDrawing, CellPaintsOnlyItsOwnSquare) {
