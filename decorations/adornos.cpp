@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstddef>
+#include <limits>
 
 #include "images/fichgraf.h"
 #include "music/musica.h"
@@ -43,7 +44,11 @@ DigitString NumberToDigits(std::uint16_t value) {
 void DrawNumber(std::uint16_t value, std::uint16_t x, std::uint16_t y) {
   const DigitString digits = NumberToDigits(value);
   for (std::size_t k = 0; k < kDigitCount; ++k) {
-    const auto left = static_cast<std::uint16_t>(x + kDigitSize * k);
+    // Positions are summed wide: a cell past 65535 lies off the screen and must not wrap
+    // back onto its left edge.
+    const std::size_t wide_left = x + kDigitSize * k;
+    if (wide_left > std::numeric_limits<std::uint16_t>::max()) return;
+    const auto left = static_cast<std::uint16_t>(wide_left);
     const std::string_view name = DigitImageNames[static_cast<std::size_t>(digits[k] - '0')];
     bool found = false;  // not looked at: a missing image leaves a gap
     fichgraf::ShowRawImage(kDigitSize, kDigitSize, left, y, name, found);

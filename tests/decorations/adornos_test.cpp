@@ -83,7 +83,9 @@ INSTANTIATE_TEST_SUITE_P(Values, Number,
                          ::testing::Values(NumberCase{0, 185, 454, "00000"},
                                            NumberCase{7, 185, 454, "00007"},
                                            NumberCase{42, 0, 0, "00042"},
-                                           NumberCase{65535, 490, 454, "65535"}));
+                                           NumberCase{65535, 490, 454, "65535"},
+                                           // past the right edge nothing wraps back
+                                           NumberCase{12345, 65530, 100, "     "}));
 
 TEST_F(Decorations, LastDigitOfSevenStartsAtX281) {
   adornos::ShowNumber(7, 185, 454);
