@@ -6,36 +6,9 @@ set -eu
 staging=$1
 build=$2
 . "$(dirname "$0")/x_session.sh"
+. "$(dirname "$0")/installed_tree.sh"
 
 usr=$staging/usr
-data_files="portada.rle historia.rle menu.rle fondo.rle fin.rle menupas.rle
-  cero.raw uno.raw dos.raw tres.raw cuatro.raw cinco.raw seis.raw siete.raw ocho.raw nueve.raw
-  barbq.mus starwars.mus muerto.mus"
-
-check_files() {
-  [ -x "$usr/bin/zurpiloneros" ] || fail "no launcher in bin/"
-  [ -x "$usr/libexec/zurpiloneros/juego" ] || fail "no game in libexec/zurpiloneros/"
-  for name in $data_files; do
-    [ -f "$usr/share/zurpiloneros/$name" ] || fail "no $name in share/zurpiloneros/"
-  done
-  [ "$(ls "$usr/share/zurpiloneros" | wc -l)" -eq 19 ] || fail "share/zurpiloneros/ holds more than the data files"
-  [ -f "$usr/share/applications/io.github.zurpiloneros.desktop" ] || fail "no menu entry"
-  [ -f "$usr/share/metainfo/io.github.zurpiloneros.metainfo.xml" ] || fail "no AppStream data"
-  ! grep -q "$build" "$usr/bin/zurpiloneros" || fail "the launcher names the build folder"
-}
-
-# The width and height a PNG file's header gives, as "W H".
-png_size() {
-  od -An -tu1 -j16 -N8 "$1" | awk '{ print $3 * 256 + $4, $7 * 256 + $8 }'
-}
-
-check_icons() {
-  for size in 48 64 128 256; do
-    icon=$usr/share/icons/hicolor/${size}x${size}/apps/zurpiloneros.png
-    [ -f "$icon" ] || fail "no ${size} px icon"
-    [ "$(png_size "$icon")" = "$size $size" ] || fail "the ${size} px icon is $(png_size "$icon")"
-  done
-}
 
 validate() {
   if command -v desktop-file-validate >/dev/null 2>&1; then
@@ -117,8 +90,8 @@ check_launcher() {
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-check_files
-check_icons
+check_installed "$usr"
+! grep -q "$build" "$usr/bin/zurpiloneros" || fail "the launcher names the build folder"
 validate
 check_launcher "$work"
 echo "install layout and launcher: ok"
