@@ -71,15 +71,19 @@ void CloseFile(File*& file);
 
 // The bytes delivered; fewer than asked only at the end of the file.
 std::size_t FileReadBytes(File& file, std::span<std::uint8_t> buffer);
-// The next byte; at the end of the file 26, and the end flag is set.
+// The text readers below end a text at its first byte 26 as at the end of the file:
+// nothing behind it is read. FileReadBytes reads every byte.
+
+// The next byte; at the end of the text 26, and the end flag is set.
 char FileReadChar(File& file);
-// The end flag: a read has met the end of the file.
+// The end flag: a read has met the end of the file or of its text.
 bool FileAtEnd(const File& file);
-// Skips blanks, tabs, CR, LF and 26, reads a word and converts it as ReadNumber does;
-// consumes the character that ended it, and after a CR also the next one.
+// Skips blanks, tabs, CR and LF, reads a word of at most 80 characters and converts it
+// as ReadNumber does; consumes the separator that ends it, and after a CR also the next
+// byte. The rest of a longer word stays for the next read.
 std::uint16_t FileReadNumber(File& file);
-// Up to the next LF or the end; CR and LF are not stored; stops when the buffer is
-// full, leaving the rest of the line. A NUL follows a shorter text.
+// Up to the next LF or the end of the text; CR and LF are not stored; stops when the
+// buffer is full, leaving the rest of the line. A NUL follows a shorter text.
 void FileReadLine(File& file, std::span<char> buffer);
 
 // The value's decimal digits, no sign, no leading zeros.

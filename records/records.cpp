@@ -19,7 +19,7 @@ namespace {
 
 constexpr auto PlaceholderName = CP437("Aquí podrías estar tú.");
 
-// What FileReadChar gives at the end of the file; in a text file the byte itself ends it.
+// What FileReadChar gives at the end of the text.
 constexpr char EndOfText = 26;
 
 bool RoomForRecord() {
@@ -66,37 +66,24 @@ bool RecordFileExists(std::string_view fileName) {
 
 // Reading records.txt --------------------------------------------------------------
 
-struct TextReader {
-  platform::File& file;
-  bool ended = false;
-};
-
-// The next character; EndOfText from the first byte 26 on, so nothing behind it is read.
-char NextChar(TextReader& reader) {
-  if (reader.ended) return EndOfText;
-  const char c = platform::FileReadChar(reader.file);
-  reader.ended = c == EndOfText;
-  return c;
-}
-
 bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
 // The first character after blanks, tabs and line ends.
-char SkipBlanks(TextReader& reader) {
-  char c = NextChar(reader);
-  while (IsBlank(c)) c = NextChar(reader);
+char SkipBlanks(platform::File& file) {
+  char c = platform::FileReadChar(file);
+  while (IsBlank(c)) c = platform::FileReadChar(file);
   return c;
 }
 
 // The word that starts with `first`, converted as ReadNumber does: a sign skipped, then
 // its leading digits modulo 65536, 0 without any. Gives the character that ended it.
-char ReadScore(TextReader& reader, char first, std::uint16_t& score) {
-  char c = first == '+' || first == '-' ? NextChar(reader) : first;
+char ReadScore(platform::File& file, char first, std::uint16_t& score) {
+  char c = first == '+' || first == '-' ? platform::FileReadChar(file) : first;
   bool inDigits = true;
   score = 0;
-  for (; !IsBlank(c) && c != EndOfText; c = NextChar(reader)) {
+  for (; !IsBlank(c) && c != EndOfText; c = platform::FileReadChar(file)) {
     inDigits = inDigits && c >= '0' && c <= '9';
     if (inDigits) score = static_cast<std::uint16_t>(score * 10 + (c - '0'));
   }
@@ -104,33 +91,34 @@ char ReadScore(TextReader& reader, char first, std::uint16_t& score) {
 }
 
 // The rest of the line, CRs dropped; what goes past NameLength is skipped with the line.
-void ReadName(TextReader& reader, RecordEntry& entry) {
+void ReadName(platform::File& file, RecordEntry& entry) {
   std::size_t length = 0;
-  for (char c = NextChar(reader); c != '\n' && c != EndOfText; c = NextChar(reader)) {
+  for (char c = platform::FileReadChar(file); c != '\n' && c != EndOfText;
+       c = platform::FileReadChar(file)) {
     if (c != '\r' && length < NameLength) entry.name[length++] = c;
   }
   std::fill(entry.name + length, std::end(entry.name), '\0');
 }
 
 // One line from its first character: the score, then the name after a space or tab.
-void ReadEntry(TextReader& reader, char first, RecordEntry& entry) {
-  const char end = ReadScore(reader, first, entry.score);
+void ReadEntry(platform::File& file, char first, RecordEntry& entry) {
+  const char end = ReadScore(file, first, entry.score);
   // Mended: a score that ends its line has an empty name, not the next line as its name.
   if (end == ' ' || end == '\t') {
-    ReadName(reader, entry);
+    ReadName(file, entry);
   } else {
     SetName(entry, {});
   }
 }
 
 // Merges every line into the table; stops at the end of the text or of the heap room.
-void ReadEntries(TextReader& reader, RecordTable& table, bool& status) {
+void ReadEntries(platform::File& file, RecordTable& table, bool& status) {
   RecordEntry* last = nullptr;  // the entry inserted last
-  for (char first = SkipBlanks(reader); first != EndOfText; first = SkipBlanks(reader)) {
+  for (char first = SkipBlanks(file); first != EndOfText; first = SkipBlanks(file)) {
     RecordEntry* entry = nullptr;
     NewRecordEntry(entry, status);
     if (!status) return;
-    ReadEntry(reader, first, *entry);
+    ReadEntry(file, first, *entry);
     // Mended: files come in score order, so walking on from the last entry keeps loading linear.
     InsertRecord(table, entry, last);
     last = entry;
@@ -205,8 +193,7 @@ void LoadRecords(std::string_view fileName, RecordTable& table, bool& status) {
   status = RecordFileExists(fileName);
   if (!status) return;
   platform::File* file = platform::OpenFile(fileName);
-  TextReader reader{*file};
-  ReadEntries(reader, table, status);
+  ReadEntries(*file, table, status);
   platform::CloseFile(file);
 }
 

@@ -25,6 +25,7 @@ struct File {
   std::string target;     // the path a created file replaces when it is closed
   std::string temporary;  // where a created file is written until then
   bool at_end = false;
+  bool text_ended = false;  // a text read met a byte 26: the text ends there
   std::vector<std::uint8_t> buffer = std::vector<std::uint8_t>(kBufferSize);
   std::size_t read_position = 0;  // unread bytes are buffer[read_position, filled)
   std::size_t filled = 0;
@@ -83,10 +84,28 @@ bool Refill(File& file) {
   return count > 0;
 }
 
-// The next byte, or -1 at the end of the file (the end flag is then set).
+constexpr std::uint8_t kEndOfText = 26;
+
+// The next byte of the text without taking it, or -1 at its end (the end flag is then
+// set). A byte 26 ends a text as the end of the file does: nothing behind it is read.
+int PeekByte(File& file) {
+  if (file.text_ended || (file.read_position == file.filled && !Refill(file))) return -1;
+  if (file.buffer[file.read_position] == kEndOfText) {
+    file.text_ended = file.at_end = true;
+    return -1;
+  }
+  return file.buffer[file.read_position];
+}
+
+// The next byte of the text, or -1 at its end.
 int NextByte(File& file) {
-  if (file.read_position == file.filled && !Refill(file)) return -1;
-  return file.buffer[file.read_position++];
+  const int byte = PeekByte(file);
+  if (byte >= 0) ++file.read_position;
+  return byte;
+}
+
+bool IsSeparator(int byte) {
+  return byte >= 0 && core::IsWordSeparator(static_cast<char>(byte));
 }
 
 void WriteAll(File& file, const std::uint8_t* bytes, std::size_t size) {
@@ -225,7 +244,7 @@ std::size_t FileReadBytes(File& file, std::span<std::uint8_t> buffer) {
 
 char FileReadChar(File& file) {
   const int byte = NextByte(file);
-  return byte < 0 ? char{26} : static_cast<char>(byte);
+  return byte < 0 ? static_cast<char>(kEndOfText) : static_cast<char>(byte);
 }
 
 bool FileAtEnd(const File& file) {
@@ -233,16 +252,14 @@ bool FileAtEnd(const File& file) {
 }
 
 std::uint16_t FileReadNumber(File& file) {
-  int byte = NextByte(file);
-  while (byte >= 0 && core::IsWordSeparator(static_cast<char>(byte))) byte = NextByte(file);
+  while (IsSeparator(PeekByte(file))) NextByte(file);
   std::string word;
-  while (byte >= 0 && !core::IsWordSeparator(static_cast<char>(byte))) {
-    word.push_back(static_cast<char>(byte));
-    if (word.size() == core::kMaxWord) break;
-    byte = NextByte(file);
+  while (word.size() < core::kMaxWord && PeekByte(file) >= 0 && !IsSeparator(PeekByte(file))) {
+    word.push_back(static_cast<char>(NextByte(file)));
   }
-  // The separator that ended the word is taken; after a CR also the byte behind it.
-  if (byte == '\r') NextByte(file);
+  // The separator that ended the word is taken, also after a word of the longest length
+  // (a longer word leaves its rest); after a CR also the byte behind it.
+  if (IsSeparator(PeekByte(file)) && NextByte(file) == '\r') NextByte(file);
   return core::WordToNumber(word);
 }
 

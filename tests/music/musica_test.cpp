@@ -118,6 +118,20 @@ INSTANTIATE_TEST_SUITE_P(
                  "10\r\n04_A4 08#c2\x1A"
                  "04_A4",
                  kAThenCSharp, 395},
+        FileCase{"byte 26 after the pause ends the file",
+                 "10\x1A"
+                 "04_A4",
+                 {},
+                 0},
+        FileCase{"byte 26 inside a code ends the file",
+                 "0\r\n04_A\x1A"
+                 "04_C1",
+                 {},
+                 0},
+        FileCase{"a pause of 80 digits takes its line end",
+                 "00000000000000000000000000000000000000000000000000000000000000000000000000000010"
+                 "\r\n04_A4 08#c2",
+                 kAThenCSharp, 395},
         FileCase{"the last code needs no line end", "10\r\n04_A4 08#c2", kAThenCSharp, 395},
         FileCase{"only the pause", "50\r\n", {}, 0}, FileCase{"an empty file", "", {}, 0},
         FileCase{"note values give 1000 DIV value ms",

@@ -108,19 +108,21 @@ TEST_P(ReadNumberFrom, ConvertsAndConsumesItsEnd) {
 
 INSTANTIATE_TEST_SUITE_P(
     Words, ReadNumberFrom,
-    testing::Values(NumberCase{"SpaceEnds", "12 AB", 12, 'A'},
-                    NumberCase{"CrLfBothConsumed", "12\r\nAB", 12, 'A'},
-                    NumberCase{"CrTakesTheNextByteWhateverItIs", "12\rAB", 12, 'B'},
-                    NumberCase{"LfAlone", "12\nAB", 12, 'A'},
-                    NumberCase{"SeparatorsSkipped", " \t\r\n\x1A 7\tQ", 7, 'Q'},
-                    NumberCase{"ByteTwentySixEnds", "8\x1AZ", 8, 'Z'},
-                    NumberCase{"EndOfFileEnds", "345", 345, 26},
-                    NumberCase{"Modulo65536", "+65537 ", 1, 26},
-                    NumberCase{"SignSkipped", "-12 ", 12, 26},
-                    NumberCase{"NoDigits", "abc d", 0, 'd'},
-                    NumberCase{"DigitsThenLetters", "12ab. Q", 12, 'Q'},
-                    NumberCase{"OnlySeparators", " \r\n", 0, 26},
-                    NumberCase{"EightyCharactersAtMost", std::string(80, '1') + "5 ", 29127, '5'}),
+    testing::Values(
+        NumberCase{"SpaceEnds", "12 AB", 12, 'A'},
+        NumberCase{"CrLfBothConsumed", "12\r\nAB", 12, 'A'},
+        NumberCase{"CrTakesTheNextByteWhateverItIs", "12\rAB", 12, 'B'},
+        NumberCase{"LfAlone", "12\nAB", 12, 'A'},
+        NumberCase{"SeparatorsSkipped", " \t\r\n 7\tQ", 7, 'Q'},
+        NumberCase{"ByteTwentySixEndsTheText", "8\x1AZ 9", 8, 26},
+        NumberCase{"ByteTwentySixBeforeTheWord", "\r\n\x1A 7 Q", 0, 26},
+        NumberCase{"EndOfFileEnds", "345", 345, 26}, NumberCase{"Modulo65536", "+65537 ", 1, 26},
+        NumberCase{"SignSkipped", "-12 ", 12, 26}, NumberCase{"NoDigits", "abc d", 0, 'd'},
+        NumberCase{"DigitsThenLetters", "12ab. Q", 12, 'Q'},
+        NumberCase{"OnlySeparators", " \r\n", 0, 26},
+        NumberCase{"EightyCharactersAtMost", std::string(80, '1') + "5 ", 29127, '5'},
+        NumberCase{"EightyCharactersTakeTheirLineEnd", std::string(78, '0') + "12\r\nQ", 12, 'Q'},
+        NumberCase{"EightyCharactersTakeTheirBlank", std::string(78, '0') + "12 Q", 12, 'Q'}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(Files, ReadNumberOfEmptyFileSetsTheEndFlag) {
@@ -148,6 +150,22 @@ TEST_F(Files, ReadLineDropsCarriageReturnsAndStopsWhenTheBufferIsFull) {
   EXPECT_FALSE(platform::FileAtEnd(*file));
   EXPECT_EQ(read(), std::string("last\0#", 6));
   EXPECT_TRUE(platform::FileAtEnd(*file));
+  platform::CloseFile(file);
+}
+
+TEST_F(Files, ReadLineStopsAtByteTwentySixForGood) {
+  WriteFile("l.txt",
+            "ab\x1A"
+            "cd\r\nef\r\n");
+  platform::File* file = platform::OpenFile("l.txt");
+  std::array<char, 6> buffer;
+  platform::FileReadLine(*file, buffer);
+  EXPECT_STREQ(buffer.data(), "ab");
+  EXPECT_TRUE(platform::FileAtEnd(*file));
+  platform::FileReadLine(*file, buffer);
+  EXPECT_STREQ(buffer.data(), "");
+  EXPECT_EQ(platform::FileReadNumber(*file), 0);
+  EXPECT_EQ(platform::FileReadChar(*file), 26);
   platform::CloseFile(file);
 }
 
