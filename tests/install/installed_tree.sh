@@ -10,17 +10,38 @@ png_size() {
   od -An -tu1 -j16 -N8 "$1" | awk '{ print $3 * 256 + $4, $7 * 256 + $8 }'
 }
 
-# check_installed PREFIX: the launcher, the game, its data files, the menu entry and the
-# icons under PREFIX (the staging folder's usr/, or ~/.local).
+# check_manual_page PAGE: man and groff render it without a warning (gzipped or not).
+check_manual_page() {
+  page=$1
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null) ||
+    fail "man can't render $page: $warnings"
+  [ -z "$warnings" ] || fail "man warns on $page: $warnings"
+  warnings=$(gzip -cdf "$page" | groff -ww -z -man 2>&1) || fail "groff can't read $page: $warnings"
+  [ -z "$warnings" ] || fail "groff warns on $page: $warnings"
+}
+
+# check_installed PREFIX [BIN GAME DATA]: under PREFIX (the staging folder's usr/, or
+# ~/.local), the launcher and the tools in BIN (bin), each with its manual page, the game
+# in GAME (libexec/zurpiloneros), its data files in DATA (share/zurpiloneros), the menu
+# entry, the AppStream data and the icons.
 check_installed() {
   prefix=$1
-  [ -x "$prefix/bin/zurpiloneros" ] || fail "no launcher in bin/"
-  [ -x "$prefix/libexec/zurpiloneros/juego" ] || fail "no game in libexec/zurpiloneros/"
-  for name in $data_files; do
-    [ -f "$prefix/share/zurpiloneros/$name" ] || fail "no $name in share/zurpiloneros/"
+  bin=$prefix/${2:-bin}
+  game=$prefix/${3:-libexec/zurpiloneros}
+  data=$prefix/${4:-share/zurpiloneros}
+  for program in zurpiloneros zurpiloneros-picture zurpiloneros-replay; do
+    [ -x "$bin/$program" ] || fail "no $program in $bin"
   done
-  [ "$(ls "$prefix/share/zurpiloneros" | wc -l)" -eq 19 ] ||
-    fail "share/zurpiloneros/ holds more than the data files"
+  for program in "$bin"/*; do
+    page=$(ls "$prefix/share/man/man6/$(basename "$program").6"* 2>/dev/null) ||
+      fail "$(basename "$program") has no manual page"
+    check_manual_page "$page"
+  done
+  [ -x "$game/juego" ] || fail "no game in $game"
+  for name in $data_files; do
+    [ -f "$data/$name" ] || fail "no $name in $data"
+  done
+  [ "$(ls "$data" | wc -l)" -eq 19 ] || fail "$data holds more than the data files"
   [ -f "$prefix/share/applications/io.github.zurpiloneros.desktop" ] || fail "no menu entry"
   [ -f "$prefix/share/metainfo/io.github.zurpiloneros.metainfo.xml" ] || fail "no AppStream data"
   for size in 48 64 128 256; do
