@@ -1,9 +1,13 @@
 // picture_test.cpp -- the converter between PNG and the game's .rle and .raw files
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -137,6 +141,61 @@ TEST(Png, WrongSizesAndBrokenFilesAreClearErrors) {
     EXPECT_EQ(error.substr(0, c.error.size()), c.error);
   }
   EXPECT_FALSE(testing_support::Exists("wrong.rle"));
+}
+
+// The names in the current folder, hidden ones too.
+std::vector<std::string> FolderNames() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(Files, AFailedWriteLeavesNoTemporaryBehind) {
+  testing_support::TempDir dir;
+  std::filesystem::create_directory("menu.rle");
+  std::string error;
+  EXPECT_FALSE(picture::WriteBytes("menu.rle", Bytes(10, 1), error));
+  EXPECT_EQ(error.rfind("menu.rle: cannot be written (", 0), 0u) << error;
+  EXPECT_EQ(FolderNames(), std::vector<std::string>{"menu.rle"});
+  EXPECT_FALSE(picture::WriteBytes("no-such-folder/menu.rle", Bytes(10, 1), error));
+  EXPECT_EQ(FolderNames(), std::vector<std::string>{"menu.rle"});
+}
+
+TEST(Files, NewFilesGetTheUsualPermissionsAndReplacedOnesKeepTheirs) {
+  testing_support::TempDir dir;
+  const mode_t mask = ::umask(022);
+  testing_support::WriteFile("own.raw", "mine");
+  std::filesystem::permissions(
+      "own.raw", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  std::string error;
+  ASSERT_TRUE(picture::WriteBytes("new.raw", Bytes(3, 1), error)) << error;
+  ASSERT_TRUE(picture::WriteBytes("own.raw", Bytes(3, 1), error)) << error;
+  ::umask(mask);
+  struct stat status {};
+  ASSERT_EQ(::stat("new.raw", &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0644u);
+  ASSERT_EQ(::stat("own.raw", &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0600u);
+  EXPECT_EQ(testing_support::ReadFile("own.raw"), std::string(3, '\1'));
+}
+
+// A FIFO, as /dev/stdout or a shell's process substitution would be, is written into.
+TEST(Files, APipeIsWrittenIntoNotReplaced) {
+  testing_support::TempDir dir;
+  ASSERT_EQ(::mkfifo("out.png", 0600), 0);
+  const int reader = ::open("out.png", O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  std::string error;
+  EXPECT_TRUE(picture::WriteBytes("out.png", Bytes(5, 7), error)) << error;
+  char read[8] = {};
+  EXPECT_EQ(::read(reader, read, sizeof read), 5);
+  ::close(reader);
+  EXPECT_EQ(std::string(read), std::string(5, '\7'));
+  EXPECT_TRUE(std::filesystem::is_fifo("out.png"));
+  EXPECT_EQ(FolderNames(), std::vector<std::string>{"out.png"});
 }
 
 }  // namespace

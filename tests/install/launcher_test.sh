@@ -1,13 +1,13 @@
 #!/bin/sh
 # launcher_test.sh -- how the launcher prepares the player's folder, with a stand-in for the
-# game (so no display is needed)
+# game (so no display is needed), and the player's own pictures drawn with the picture tool
 # usage: launcher_test.sh STAGING_DIR
 set -eu
 staging=$1
 . "$(dirname "$0")/x_session.sh"
+. "$(dirname "$0")/installed_tree.sh"
 
 usr=$staging/usr
-data_files=$(cd "$usr/share/zurpiloneros" && ls)
 
 # A copy of the installed tree whose game only tells where and how it was started.
 stand_in_tree() {
@@ -32,7 +32,7 @@ links_point_to() {
 
 # Data files but these.
 data_files_but() {
-  echo "$data_files" | grep -vxF "$(printf '%s\n' "$@")"
+  printf '%s\n' $data_files | grep -vxF "$(printf '%s\n' "$@")"
 }
 
 check_new_player_and_moves() {
@@ -52,6 +52,24 @@ check_new_player_and_moves() {
   [ "$(cat "$player/records.txt")" = "scores" ] || fail "records.txt was touched"
   [ ! -e "$player/muerto.mus" ] && [ ! -L "$player/muerto.mus" ] || fail "the link to a removed file stayed"
   links_point_to "$player" "$work/b/usr/share/zurpiloneros" "$(data_files_but portada.rle muerto.mus)"
+}
+
+# The README's recipe for a digit of one's own, straight over the launcher's link: the
+# installed digit stays as it was, the launcher keeps the player's, and deleting it brings
+# the original back.
+check_own_digit() {
+  data=$work/b/usr/share/zurpiloneros
+  cp "$data/cinco.raw" "$work/installed-cinco.raw"
+  "$work/b/usr/bin/zurpiloneros-picture" raw2png "$player/uno.raw" "$work/five.png"
+  "$work/b/usr/bin/zurpiloneros-picture" png2raw "$work/five.png" "$player/cinco.raw"
+  cmp -s "$data/cinco.raw" "$work/installed-cinco.raw" || fail "picture wrote into the installed cinco.raw"
+  [ -f "$player/cinco.raw" ] && [ ! -L "$player/cinco.raw" ] || fail "the player's cinco.raw is no file of its own"
+  cmp -s "$player/cinco.raw" "$data/uno.raw" || fail "the player's cinco.raw is not the digit drawn"
+  XDG_DATA_HOME=$work/xdg "$work/b/usr/bin/zurpiloneros"
+  cmp -s "$player/cinco.raw" "$data/uno.raw" || fail "the launcher replaced the player's cinco.raw"
+  rm "$player/cinco.raw"
+  XDG_DATA_HOME=$work/xdg "$work/b/usr/bin/zurpiloneros"
+  links_point_to "$player" "$data" cinco.raw
 }
 
 check_folder_choice() {
@@ -82,6 +100,7 @@ export STAND_IN_LOG=$work/started
 player=$work/xdg/zurpiloneros
 stand_in_tree "$work/a"
 check_new_player_and_moves
+check_own_digit
 check_folder_choice
 check_user_install
 echo "launcher: ok"

@@ -3,9 +3,6 @@
 
 #include <png.h>
 
-#include <fstream>
-#include <iterator>
-
 namespace picture {
 namespace {
 
@@ -47,6 +44,28 @@ std::vector<std::uint8_t> MapToPalette(const std::vector<std::uint8_t>& rgb) {
   return pixels;
 }
 
+// The bytes of an indexed PNG file; none, and why, when libpng fails.
+std::vector<std::uint8_t> EncodePng(const Image& image, std::string& error) {
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  png.width = static_cast<png_uint_32>(image.width);
+  png.height = static_cast<png_uint_32>(image.height);
+  png.format = PNG_FORMAT_RGB_COLORMAP;
+  png.colormap_entries = kPalette.size();
+  png_alloc_size_t size = 0;
+  std::vector<std::uint8_t> bytes;
+  if (png_image_write_get_memory_size(png, size, 0, image.pixels.data(), 0, kPalette.data())) {
+    bytes.resize(size);
+    if (png_image_write_to_memory(&png, bytes.data(), &size, 0, image.pixels.data(), 0,
+                                  kPalette.data())) {
+      bytes.resize(size);
+      return bytes;
+    }
+  }
+  error = png.message;
+  return {};
+}
+
 }  // namespace
 
 std::uint8_t NearestColour(Rgb colour) {
@@ -74,27 +93,6 @@ std::vector<std::uint8_t> DecodeRle(const std::vector<std::uint8_t>& bytes) {
   return pixels;
 }
 
-bool ReadBytes(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot be opened";
-    return false;
-  }
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return true;
-}
-
-bool WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes,
-                std::string& error) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (out) return true;
-  error = path + ": cannot be written";
-  return false;
-}
-
 bool ReadPng(const std::string& path, int width, int height, Image& image, std::string& error) {
   png_image png{};
   png.version = PNG_IMAGE_VERSION;
@@ -119,16 +117,9 @@ bool ReadPng(const std::string& path, int width, int height, Image& image, std::
 }
 
 bool WritePng(const std::string& path, const Image& image, std::string& error) {
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  png.width = static_cast<png_uint_32>(image.width);
-  png.height = static_cast<png_uint_32>(image.height);
-  png.format = PNG_FORMAT_RGB_COLORMAP;
-  png.colormap_entries = kPalette.size();
-  if (png_image_write_to_file(&png, path.c_str(), 0, image.pixels.data(), 0, kPalette.data())) {
-    return true;
-  }
-  error = path + ": " + png.message;
+  const std::vector<std::uint8_t> bytes = EncodePng(image, error);
+  if (!bytes.empty()) return WriteBytes(path, bytes, error);
+  error = path + ": " + error;
   return false;
 }
 

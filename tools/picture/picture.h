@@ -55,12 +55,15 @@ std::vector<std::uint8_t> DecodeRle(const std::vector<std::uint8_t>& bytes);
 
 // Whole files. Each returns false and sets error (naming the file and the fault).
 bool ReadBytes(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error);
+// Replaces the file of that name in one step: a link there is replaced, never written
+// through, and a failed write leaves the old file as it was. A pipe or a device (or a
+// link to one) is written into instead.
 bool WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes,
                 std::string& error);
 // A PNG of any colour type, each pixel mapped to the nearest palette colour; it must be
 // width x height pixels.
 bool ReadPng(const std::string& path, int width, int height, Image& image, std::string& error);
-// An indexed PNG with the 16-colour palette.
+// An indexed PNG with the 16-colour palette, written with WriteBytes.
 bool WritePng(const std::string& path, const Image& image, std::string& error);
 
 // The game's formats: a full screen of runs, and a digit image of 24 x 24 bytes.

@@ -1,0 +1,95 @@
+// files.cpp -- whole files for the tools; a written file replaces its name, never a link's target
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "tools/picture/picture.h"
+
+namespace picture {
+namespace {
+
+std::string Failed(const std::string& path) {
+  return path + ": cannot be written (" + std::strerror(errno) + ")";
+}
+
+bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) return false;
+    done += static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+// Writes the bytes and closes the descriptor; a file's bytes are synced to disk first.
+bool WriteAndClose(int fd, const std::vector<std::uint8_t>& bytes, bool file) {
+  const bool good = WriteAll(fd, bytes) && (!file || ::fsync(fd) == 0);
+  return ::close(fd) == 0 && good;
+}
+
+// A pipe, a terminal or a device (or a link to one) is a stream to write into, not a
+// file to replace: "picture raw2png cinco.raw /dev/null" must leave /dev/null alone.
+bool IsStream(const std::string& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
+}
+
+// The permissions of the file a link or a name leads to, or the usual ones for a new file.
+mode_t CreatedMode(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) return status.st_mode & 07777;
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+// The temporary's name beside the target: ".NAME.XXXXXX" in the same folder.
+std::string TemporaryPattern(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::size_t name = slash == std::string::npos ? 0 : slash + 1;
+  return path.substr(0, name) + "." + path.substr(name) + ".XXXXXX";
+}
+
+}  // namespace
+
+bool ReadBytes(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = path + ": cannot be opened";
+    return false;
+  }
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return true;
+}
+
+// The bytes go to a new file beside the target, renamed over its name once they are all on
+// disk: a failure leaves the old file whole, and a link there (such as the launcher's, into
+// the installed data) is replaced by the new file instead of having its target overwritten.
+bool WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                std::string& error) {
+  if (IsStream(path)) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd >= 0 && WriteAndClose(fd, bytes, false)) return true;
+    error = Failed(path);
+    return false;
+  }
+  std::string temporary = TemporaryPattern(path);
+  const int fd = ::mkstemp(temporary.data());
+  if (fd < 0) {
+    error = Failed(path);
+    return false;
+  }
+  ::fchmod(fd, CreatedMode(path));
+  if (WriteAndClose(fd, bytes, true) && ::rename(temporary.c_str(), path.c_str()) == 0) return true;
+  error = Failed(path);
+  ::unlink(temporary.c_str());
+  return false;
+}
+
+}  // namespace picture
