@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "platform/core/core.h"
 #include "platform/sim/sim.h"
 #include "records/records.h"
 #include "tests/records/records_fixture.h"
@@ -111,16 +113,6 @@ TEST_F(RecordFile, MissingFileLeavesTheTable) {
   EXPECT_EQ(Entries(table_), Placeholders(10));
 }
 
-TEST_F(RecordFile, HeapRunningOutKeepsTheLinesReadSoFar) {
-  table_ = MakeTable(true);
-  WriteFile(FileName, "300 Ana\r\n200 Bo\r\n100 Cris\r\n50 Dani\r\n");
-  RoomForEntries(2);
-  EXPECT_FALSE(Load(table_));
-  std::vector<Entry> expected = {{300, "Ana"}, {200, "Bo"}};
-  for (const Entry& entry : Placeholders(10)) expected.push_back(entry);
-  EXPECT_EQ(Entries(table_), expected);
-}
-
 // Places each entry as a plain walk from the top would: below every score as high or higher.
 std::vector<Entry> InsertedOneByOne(std::vector<Entry> table, const std::vector<Entry>& lines) {
   for (const Entry& line : lines) {
@@ -137,6 +129,9 @@ std::string FileOf(const std::vector<Entry>& lines) {
   return file;
 }
 
+// Scores of the table's own entries, so that lines tie with them.
+const std::vector<Entry> TableEntries = {{5, "t5"}, {1000, "t1000"}, {5, "t5b"}, {0, "t0"}};
+
 TEST_F(RecordFile, LoadingPlacesEntriesAsAWalkFromTheTopWould) {
   struct Shape {
     const char* name;
@@ -147,22 +142,76 @@ TEST_F(RecordFile, LoadingPlacesEntriesAsAWalkFromTheTopWould) {
       {"ascending", [](int line, std::mt19937&) { return line / 4; }},
       {"shuffled", [](int, std::mt19937& random) { return random() % 2000; }},
       {"few distinct scores", [](int, std::mt19937& random) { return random() % 3; }},
+      {"the table's scores",
+       [](int, std::mt19937& random) { return TableEntries[random() % 4].score; }},
       {"descending to zeros", [](int line, std::mt19937&) { return std::max(0, 500 - line); }},
       {"descending runs", [](int line, std::mt19937&) { return 1000 - (line % 100); }},
+      {"alternating high and low",
+       [](int line, std::mt19937&) { return line % 2 == 0 ? 65535 - line / 2 : line / 2; }},
+  };
+  struct Table {
+    const char* name;
+    bool placeholders;
+    std::vector<Entry> added;
+  };
+  const Table tables[] = {
+      {"empty table", false, {}},
+      {"placeholders", true, {}},
+      {"placeholders and entries", true, TableEntries},
   };
   for (const Shape& shape : shapes) {
-    SCOPED_TRACE(shape.name);
     std::mt19937 random(7);
     std::vector<Entry> lines;
     for (int line = 0; line < 1200; ++line) {
       lines.push_back({shape.score(line, random), "n" + std::to_string(line)});
     }
     WriteFile(FileName, FileOf(lines));
-    records::RecordTable table = MakeTable(true);
-    EXPECT_TRUE(Load(table));
-    EXPECT_EQ(Entries(table), InsertedOneByOne(Placeholders(10), lines));
-    Destroy(table);
+    for (const Table& start : tables) {
+      SCOPED_TRACE(std::string(shape.name) + ", " + start.name);
+      records::RecordTable table = MakeTable(start.placeholders, start.added);
+      const std::vector<Entry> before = Entries(table);
+      EXPECT_TRUE(Load(table));
+      EXPECT_EQ(Entries(table), InsertedOneByOne(before, lines));
+      Destroy(table);
+    }
   }
+}
+
+// Every heap budget in steps of 8 bytes (every block's size is a multiple of 8),
+// whether it runs out for an entry or for the lines being sorted: the lines read before it ran out
+// are merged as one by one, the status is false, and the table's entries are all that is left on
+// the heap.
+TEST_F(RecordFile, HeapRunningOutKeepsTheLinesReadSoFar) {
+  std::mt19937 random(11);
+  std::vector<Entry> lines;
+  for (int line = 0; line < 150; ++line) {
+    lines.push_back({static_cast<std::uint16_t>(random() % 4), "n" + std::to_string(line)});
+  }
+  WriteFile(FileName, FileOf(lines));
+  const std::size_t entryBytes = EntryBytes();
+  std::size_t kept = 0;
+  std::size_t room = 0;
+  for (;; room += 8) {
+    records::RecordTable table = MakeTable(true, TableEntries);
+    const std::vector<Entry> before = Entries(table);
+    const std::size_t inUse = sim::HeapBytesInUse();
+    platform::core::SetHeapBudget(inUse + room);
+    const bool status = Load(table);
+    platform::core::SetHeapBudget(SIZE_MAX);
+    const std::vector<Entry> after = Entries(table);
+    const std::size_t read = after.size() - before.size();
+    ASSERT_GE(read, kept) << "with room for " << room << " bytes";
+    ASSERT_EQ(status, read == lines.size()) << "with room for " << room << " bytes";
+    ASSERT_EQ(after, InsertedOneByOne(before, {lines.begin(), lines.begin() + read}))
+        << "with room for " << room << " bytes";
+    ASSERT_EQ(sim::HeapBytesInUse(), inUse + read * entryBytes)
+        << "with room for " << room << " bytes";
+    kept = read;
+    Destroy(table);
+    if (status) break;
+  }
+  // Room for every entry alone is not enough: the lines being sorted take room too.
+  EXPECT_GT(room, lines.size() * entryBytes);
 }
 
 TEST_F(RecordFile, SavingWritesTheFirstTenEntries) {
