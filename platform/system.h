@@ -32,7 +32,7 @@ void SetQuitHandler(void (*handler)());
 
 // Memory ------------------------------------------------------------------------
 
-// The heap can hold a block of n bytes.
+// The heap can hold a block of n bytes: the machine has given it, for the next allocation.
 bool HeapHasRoom(std::size_t bytes);
 // Called only after HeapHasRoom said yes, so it never fails.
 void* HeapAllocate(std::size_t bytes);

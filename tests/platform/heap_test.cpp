@@ -1,11 +1,15 @@
 // heap_test.cpp -- the heap ledger and its budget
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "platform/core/core.h"
 #include "platform/sim/sim.h"
 #include "platform/system.h"
+#include "tests/support/memory_limit.h"
 
 namespace {
 
@@ -34,8 +38,6 @@ TEST(Heap, TheBudgetBoundsWhatIsInUse) {
 
 TEST(Heap, TypedRecordsAreCountedAndInitialised) {
   sim::Reset();
-  EXPECT_TRUE(platform::HeapHasRoom(std::numeric_limits<std::size_t>::max()))
-      << "unlimited by default";
   Record* first = platform::HeapNew<Record>();
   Record* second = platform::HeapNew<Record>();
   EXPECT_EQ(first->value, 7);
@@ -55,6 +57,33 @@ TEST(Heap, ResetFreesWhatAProgramLeftBehind) {
   sim::Reset();
   EXPECT_EQ(platform::core::HeapBlocksInUse(), 0u);
   EXPECT_EQ(sim::HeapPeakBytes(), 0u);
+}
+
+TEST(Heap, WithoutABudgetTheRoomTestAsksTheMachine) {
+  sim::Reset();
+  EXPECT_TRUE(platform::HeapHasRoom(std::size_t{1} << 20));
+  EXPECT_FALSE(platform::HeapHasRoom(std::numeric_limits<std::size_t>::max() / 2));
+  EXPECT_EQ(platform::core::HeapBlocksInUse(), 0u) << "a room test allocates nothing";
+  EXPECT_EQ(sim::HeapBytesInUse(), 0u);
+}
+
+// The machine itself runs out: the room test says no instead of the program aborting, and
+// the rest of the program still has room to finish its work.
+TEST(HeapDeathTest, AMachineOutOfMemoryIsNoRoomNotAnAbort) {
+  if (!testing_support::CanLimitAddressSpace()) GTEST_SKIP() << "no address-space cap here";
+  sim::Reset();
+  constexpr std::size_t kBlock = 64 << 10;
+  const auto fill_the_machine = [] {
+    std::vector<void*> blocks;
+    blocks.reserve(1 << 16);  // room for far more blocks than the cap lets in
+    if (!testing_support::LimitAddressSpace(std::size_t{64} << 20)) std::exit(2);
+    while (platform::HeapHasRoom(kBlock)) blocks.push_back(platform::HeapAllocate(kBlock));
+    if (blocks.empty()) std::exit(3);
+    const std::string afterwards(std::size_t{1} << 20, 'x');  // a file's buffers, the save
+    for (void*& block : blocks) platform::HeapRelease(block, kBlock);
+    std::exit(platform::HeapHasRoom(kBlock) && afterwards.size() > 0 ? 0 : 4);
+  };
+  EXPECT_EXIT(fill_the_machine(), testing::ExitedWithCode(0), "");
 }
 
 TEST(HeapDeathTest, MisuseStopsTheProgram) {

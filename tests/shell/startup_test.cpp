@@ -1,5 +1,7 @@
 // startup_test.cpp -- the whole program from start-up to shutdown: failures, intro, menu keys,
 // quitting from the window and what is left on disk and on the heap
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include "platform/sim/sim.h"
 #include "shell/juego.h"
 #include "tests/shell/player.h"
+#include "tests/support/memory_limit.h"
 #include "tests/support/tempdir.h"
 
 namespace shell_test {
@@ -88,6 +91,25 @@ TEST(Startup, FailureTellsWhyWaitsForAKeyAndEndsWithoutTouchingAnything) {
     EXPECT_FALSE(graphics || sim::GraphicsMode());
     EXPECT_FALSE(testing_support::Exists("records.txt"));
   }
+}
+
+// Not a budget: the machine itself has no room left when the structures are made.
+TEST(StartupDeathTest, AMachineOutOfMemoryTakesTheFailurePath) {
+  if (!testing_support::CanLimitAddressSpace()) GTEST_SKIP() << "no address-space cap here";
+  TempDir dir;
+  WriteFixtureFiles();
+  const auto start_out_of_memory = [] {
+    FreshMachine();
+    sim::QueueKey('x');
+    if (!testing_support::LimitAddressSpace(0)) std::exit(2);
+    const sim::RunResult result = sim::Run(juego::Program);
+    const bool told = sim::ConsoleOutput().starts_with(
+        cp437::FromUtf8(" No se pudo crear la estructura. Sin Memoria.\r\n"));
+    std::fprintf(stderr, "%s\n", result.message.c_str());
+    std::exit(result.end == sim::End::kReturned && result.status != 0 && told ? 0 : 1);
+  };
+  EXPECT_EXIT(start_out_of_memory(), testing::ExitedWithCode(0), "");
+  EXPECT_FALSE(testing_support::Exists("records.txt"));
 }
 
 TEST(Startup, ClosingTheWindowAtTheFailurePromptStillEndsWithAFailure) {
