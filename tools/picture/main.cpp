@@ -30,22 +30,29 @@ const Command kCommands[] = {
     {"raw2png", picture::ReadRaw, picture::WritePng},
 };
 
-int Usage() {
-  std::fputs(
-      "usage: picture COMMAND INPUT OUTPUT\n"
-      "  png2rle  a 640 x 480 PNG to a full-screen .rle picture\n"
-      "  rle2png  a .rle picture to an indexed PNG\n"
-      "  png2raw  a 24 x 24 PNG to a .raw digit image\n"
-      "  raw2png  a .raw digit image to an indexed PNG\n"
-      "Colours of a PNG are mapped to the nearest of the 16 VGA colours.\n",
-      stderr);
+constexpr const char* kUsage =
+    "usage: picture COMMAND INPUT OUTPUT\n"
+    "       picture --help\n"
+    "  png2rle  a 640 x 480 PNG to a full-screen .rle picture\n"
+    "  rle2png  a .rle picture to an indexed PNG\n"
+    "  png2raw  a 24 x 24 PNG to a .raw digit image\n"
+    "  raw2png  a .raw digit image to an indexed PNG\n"
+    "Colours of a PNG are mapped to the nearest of the 16 VGA colours. OUTPUT is replaced\n"
+    "as a whole: a link of that name becomes the new file, and what it pointed to stays.\n";
+
+int Usage(const std::string& error) {
+  std::fprintf(stderr, "picture: %s\n%s", error.c_str(), kUsage);
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) return Usage();
+  if (argc == 2 && std::string_view(argv[1]) == "--help") {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (argc != 4) return Usage("it needs a command, an input and an output");
   for (const Command& command : kCommands) {
     if (command.name != argv[1]) continue;
     picture::Image image;
@@ -54,5 +61,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "picture: %s\n", error.c_str());
     return 1;
   }
-  return Usage();
+  return Usage(std::string("no command ") + argv[1]);
 }

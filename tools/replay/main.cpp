@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,35 +21,52 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
-    "usage: replay [--data FOLDER] JOURNAL [LAST.png]\n"
+    "usage: replay [--force] [--data FOLDER] JOURNAL [LAST.png]\n"
+    "       replay --help\n"
     "Plays the game recorded in JOURNAL (ZURPILONEROS_RECORD=JOURNAL juego) again in the\n"
     "current directory, which holds the game's data files or gets links to those of FOLDER.\n"
     "Prints the final score and the high-score table; leaves records.txt as the recorded run\n"
     "did, the recording's F12 screenshots as zurpiloneros-NNN.png, and the last screen in\n"
-    "LAST.png (replay.png). Exit status 0: the game ran as recorded; 1: it did not; 2: error.\n";
+    "LAST.png (replay.png). A records.txt that no replay left here is a player's: it stays,\n"
+    "and the replay with it, unless --force. Exit status 0: the game ran as recorded; 1: it\n"
+    "did not; 2: error.\n";
+
+constexpr const char* kRecordsFile = "records.txt";
+// A copy of the records.txt that the last replay here left, to know it again.
+constexpr const char* kReplayedRecords = ".replay-records.txt";
 
 struct Arguments {
+  bool help = false;
+  bool force = false;
   std::string data;
   std::string journal;
   std::string last_screen = "replay.png";
 };
 
-std::optional<Arguments> Parse(const std::vector<std::string>& words) {
-  Arguments arguments;
+// The arguments; false, with the fault in error, for a wrong command line.
+bool Parse(const std::vector<std::string>& words, Arguments& arguments, std::string& error) {
   std::vector<std::string> plain;
   for (std::size_t i = 0; i < words.size(); ++i) {
-    if (words[i] != "--data") {
-      plain.push_back(words[i]);
-    } else if (++i < words.size()) {
-      arguments.data = words[i];
+    if (words[i] == "--help") {
+      arguments.help = true;
+    } else if (words[i] == "--force") {
+      arguments.force = true;
+    } else if (words[i] == "--data" && i + 1 < words.size()) {
+      arguments.data = words[++i];
+    } else if (words[i].starts_with("-")) {
+      error = words[i] == "--data" ? "--data needs a folder" : "unknown option " + words[i];
+      return false;
     } else {
-      return std::nullopt;
+      plain.push_back(words[i]);
     }
   }
-  if (plain.empty() || plain.size() > 2 || plain[0].starts_with("-")) return std::nullopt;
+  if (arguments.help) return true;
+  if (plain.empty()) error = "no journal given";
+  if (plain.size() > 2) error = "one journal and one picture at the most";
+  if (!error.empty()) return false;
   arguments.journal = plain[0];
   if (plain.size() == 2) arguments.last_screen = plain[1];
-  return arguments;
+  return true;
 }
 
 bool ReadJournal(const std::string& path, std::string& text) {
@@ -75,6 +91,30 @@ bool LinkDataFiles(const std::string& folder, std::string& error) {
   }
   if (code) error = folder + ": " + code.message();
   return !code;
+}
+
+// Whether records.txt is missing here or is, byte for byte, the one the last replay left:
+// anything else holds a player's scores.
+bool RecordsAreReplays() {
+  std::error_code code;
+  const fs::file_status status = fs::symlink_status(kRecordsFile, code);
+  if (status.type() == fs::file_type::not_found) return true;
+  std::vector<std::uint8_t> records, replayed;
+  std::string error;
+  return fs::is_regular_file(status) && picture::ReadBytes(kRecordsFile, records, error) &&
+         picture::ReadBytes(kReplayedRecords, replayed, error) && records == replayed;
+}
+
+// Notes the records.txt that this replay leaves, so that the next one may replace it.
+void NoteReplayedRecords() {
+  std::vector<std::uint8_t> records;
+  std::string error;
+  std::error_code code;
+  if (!fs::is_regular_file(fs::symlink_status(kRecordsFile, code)) ||
+      !picture::ReadBytes(kRecordsFile, records, error) ||
+      !picture::WriteBytes(kReplayedRecords, records, error)) {
+    fs::remove(kReplayedRecords, code);
+  }
 }
 
 void PrintScore(const replay_tool::ScoreWatcher& score) {
@@ -111,8 +151,8 @@ bool WriteLastScreen(const std::string& path) {
   return false;
 }
 
-int Usage() {
-  std::fputs(kUsage, stderr);
+int Usage(const std::string& error) {
+  std::fprintf(stderr, "replay: %s\n%s", error.c_str(), kUsage);
   return 2;
 }
 
@@ -124,19 +164,29 @@ int Fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::optional<Arguments> arguments = Parse({argv + 1, argv + argc});
-  if (!arguments) return Usage();
-  std::string journal;
+  Arguments arguments;
   std::string error;
-  if (!ReadJournal(arguments->journal, journal)) return Fail(arguments->journal + " can't be read");
-  if (!arguments->data.empty() && !LinkDataFiles(arguments->data, error)) return Fail(error);
+  if (!Parse({argv + 1, argv + argc}, arguments, error)) return Usage(error);
+  if (arguments.help) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (!arguments.force && !RecordsAreReplays()) {
+    return Fail(std::string(kRecordsFile) +
+                " here holds scores that no replay left; replay in an empty folder, or give "
+                "--force to replace them");
+  }
+  std::string journal;
+  if (!ReadJournal(arguments.journal, journal)) return Fail(arguments.journal + " can't be read");
+  if (!arguments.data.empty() && !LinkDataFiles(arguments.data, error)) return Fail(error);
   sim::Reset();
-  if (!sim::StartReplay(journal, error)) return Fail(arguments->journal + ": " + error);
+  if (!sim::StartReplay(journal, error)) return Fail(arguments.journal + ": " + error);
   replay_tool::ScoreWatcher score;
   if (!score.LoadDigits(error)) std::fprintf(stderr, "replay: no score: %s\n", error.c_str());
   sim::WatchReplay([&score] { score.Look(); });
   const std::string mismatch = sim::ReplayMismatch(sim::Run(juego::Program));
-  const bool written = WriteLastScreen(arguments->last_screen);
+  NoteReplayedRecords();
+  const bool written = WriteLastScreen(arguments.last_screen);
   for (const std::string& shot : sim::ReplayScreenshots())
     std::printf("Screenshot: %s\n", shot.c_str());
   PrintScore(score);

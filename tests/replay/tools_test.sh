@@ -1,0 +1,88 @@
+#!/bin/sh
+# tools_test.sh -- the replay and picture tools as a player runs them: --help and wrong
+# arguments, and a player's records.txt that a replay must not replace
+# usage: tools_test.sh REPLAY PICTURE
+set -eu
+replay=$1
+picture=$2
+. "$(dirname "$0")/../install/x_session.sh"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# expect_usage STATUS COMMAND...: the exit status, and where the usage went
+# (stdout for --help, stderr for a mistake; the other one stays empty).
+expect_usage() {
+  want=$1
+  shift
+  status=0
+  "$@" >"$work/out" 2>"$work/err" || status=$?
+  [ "$status" -eq "$want" ] || fail "$*: exit status $status, not $want"
+  if [ "$want" -eq 0 ]; then usage=$work/out quiet=$work/err; else usage=$work/err quiet=$work/out; fi
+  grep -q '^usage: ' "$usage" || fail "$*: no usage in $(basename "$usage")"
+  [ ! -s "$quiet" ] || fail "$*: wrote to $(basename "$quiet"): $(cat "$quiet")"
+}
+
+check_usage() {
+  for tool in "$replay" "$picture"; do
+    expect_usage 0 "$tool" --help
+    expect_usage 2 "$tool"
+    expect_usage 2 "$tool" --frobnicate
+  done
+  expect_usage 2 "$replay" --data
+  expect_usage 2 "$replay" a.journal b.png c.png
+  expect_usage 2 "$picture" png2rle a.png
+  expect_usage 2 "$picture" png2gif a.png b.gif
+}
+
+# A journal whose game finds "recorded scores" in records.txt and that ends there: the
+# replay puts that records.txt back, then stops at the first call (exit status 1).
+cat >"$work/game.journal" <<EOF
+zurpiloneros-journal 1
+time-of-day 36000000000
+records 1 $(printf 'recorded scores\n' | od -An -tx1 | tr -d ' \n')
+EOF
+
+run_replay() {
+  status=0
+  (cd "$work/here" && "$replay" "$@" "$work/game.journal") >"$work/out" 2>"$work/err" || status=$?
+}
+
+# The player's scores, as a file or a link to one elsewhere: refused, nothing touched.
+check_players_records_kept() {
+  echo "my scores" >"$work/synced-records.txt"
+  for form in file link; do
+    rm -rf "$work/here"
+    mkdir "$work/here"
+    if [ "$form" = file ]; then
+      echo "my scores" >"$work/here/records.txt"
+    else
+      ln -s "$work/synced-records.txt" "$work/here/records.txt"
+    fi
+    run_replay
+    [ "$status" -eq 2 ] || fail "a player's records.txt ($form): exit status $status, not 2"
+    grep -q 'records.txt' "$work/err" && grep -q -- '--force' "$work/err" ||
+      fail "a player's records.txt ($form): no clear message: $(cat "$work/err")"
+    [ "$(cat "$work/here/records.txt")" = "my scores" ] || fail "a player's records.txt ($form) was replaced"
+    [ "$(ls -A "$work/here")" = records.txt ] || fail "a refused replay ($form) left $(ls -A "$work/here")"
+  done
+  [ -L "$work/here/records.txt" ] || fail "the player's link became a file"
+}
+
+# --force replaces them; the records.txt a replay left is its own to replace next time,
+# until the player's game writes it again.
+check_force_and_own_records() {
+  run_replay --force
+  [ "$status" -eq 1 ] || fail "--force: exit status $status, not 1: $(cat "$work/err")"
+  [ "$(cat "$work/here/records.txt")" = "recorded scores" ] || fail "--force did not replay records.txt"
+  run_replay
+  [ "$status" -eq 1 ] || fail "a replay's own records.txt: exit status $status, not 1: $(cat "$work/err")"
+  echo "a new score" >>"$work/here/records.txt"
+  run_replay
+  [ "$status" -eq 2 ] || fail "records.txt changed after a replay: exit status $status, not 2"
+}
+
+check_usage
+check_players_records_kept
+check_force_and_own_records
+echo "tools: ok"
