@@ -20,7 +20,11 @@ inline constexpr std::uint64_t kWaitChainUs = 2000;
 // Input, pushed by the device -----------------------------------------------------
 
 // A key as the BIOS gives it: ascii 0 or 224 is an extended key, read as 0 then scan.
+// The keyboard holds 15 keys (an extended key takes one place for its two codes, and
+// frees it when its 0 is read); a key pushed when it is full is lost.
 void PushKey(std::uint8_t ascii, std::uint8_t scan = 0);
+// A pushed key would not be lost.
+bool KeyboardHasRoom();
 // Keys pushed and not read yet (the second code of a half-read extended key counts as one).
 std::size_t KeysWaiting();
 // The raw pointer position in screen pixels; the core clamps it to the limits.

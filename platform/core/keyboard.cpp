@@ -13,6 +13,8 @@ namespace platform {
 namespace {
 
 constexpr std::uint64_t kPollWaitUs = 1000;
+// The PC's keyboard buffer: 16 words with one always free.
+constexpr std::size_t kKeyPlaces = 15;
 
 struct Key {
   std::uint8_t ascii;
@@ -62,7 +64,14 @@ char ReadKey() {
 namespace core {
 
 void PushKey(std::uint8_t ascii, std::uint8_t scan) {
+  // Mended: the queue was unbounded, so keys typed ahead held the game up without end. A
+  // key that finds it full is lost, as on the PC (whose beep we leave out).
+  if (!KeyboardHasRoom()) return;
   keyboard.keys.push_back({ascii, scan});
+}
+
+bool KeyboardHasRoom() {
+  return keyboard.keys.size() < kKeyPlaces;
 }
 
 std::size_t KeysWaiting() {

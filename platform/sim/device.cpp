@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "platform/core/core.h"
@@ -38,11 +39,20 @@ void AdvanceTo(std::uint64_t target) {
   m.now_us = std::max(m.now_us, target);
 }
 
+// When the key at the front of the script goes into the keyboard: at its time, or (without
+// one) as soon as the keyboard has room; none while it has to wait for room.
+std::optional<std::uint64_t> TypedAt(const ScriptedKey& key) {
+  if (key.typed_at_us) return key.typed_at_us;
+  if (platform::core::KeyboardHasRoom()) return 0;
+  return std::nullopt;
+}
+
 void PushDueKeys() {
   Machine& m = machine();
-  while (!m.keys.empty() && m.keys.front().not_before_us <= m.now_us) {
+  for (; !m.keys.empty(); m.keys.pop_front()) {
+    const std::optional<std::uint64_t> typed_at = TypedAt(m.keys.front());
+    if (!typed_at || *typed_at > m.now_us) return;
     platform::core::PushKey(m.keys.front().ascii, m.keys.front().scan);
-    m.keys.pop_front();
   }
 }
 
@@ -118,8 +128,9 @@ void WaitForInput(std::uint64_t deadline) {
   if (m.replay) return sim::replay::Wait(*m.replay, deadline, true);
   PollInput();
   if (core::KeysWaiting() > 0) return;
-  if (!m.keys.empty() && std::max(m.now_us, m.keys.front().not_before_us) <= deadline) {
-    sim::AdvanceTo(m.keys.front().not_before_us);
+  const auto typed_at = m.keys.empty() ? std::nullopt : sim::TypedAt(m.keys.front());
+  if (typed_at && std::max(m.now_us, *typed_at) <= deadline) {
+    sim::AdvanceTo(*typed_at);
   } else if (deadline == sim::kForever) {
     sim::WaitForever();
   } else {

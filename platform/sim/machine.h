@@ -17,7 +17,7 @@ namespace sim {
 struct ScriptedKey {
   std::uint8_t ascii;
   std::uint8_t scan;
-  std::uint64_t not_before_us;
+  std::optional<std::uint64_t> typed_at_us;  // none: as soon as the keyboard has room
 };
 
 struct MouseEvent {

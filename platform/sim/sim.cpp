@@ -25,16 +25,25 @@ std::uint64_t NowUs() {
   return machine().now_us;
 }
 
-void QueueKey(char ascii, std::uint64_t not_before_ms) {
-  machine().keys.push_back({static_cast<std::uint8_t>(ascii), 0, not_before_ms * 1000});
+namespace {
+
+void Script(std::uint8_t ascii, std::uint8_t scan, std::optional<std::uint64_t> typed_at_ms) {
+  if (typed_at_ms) *typed_at_ms *= 1000;
+  machine().keys.push_back({ascii, scan, typed_at_ms});
 }
 
-void QueueExtendedKey(std::uint8_t scan, std::uint64_t not_before_ms) {
-  machine().keys.push_back({0, scan, not_before_ms * 1000});
+}  // namespace
+
+void QueueKey(char ascii, std::optional<std::uint64_t> typed_at_ms) {
+  Script(static_cast<std::uint8_t>(ascii), 0, typed_at_ms);
 }
 
-void QueueText(std::string_view text, std::uint64_t not_before_ms) {
-  for (const char c : text) QueueKey(c, not_before_ms);
+void QueueExtendedKey(std::uint8_t scan, std::optional<std::uint64_t> typed_at_ms) {
+  Script(0, scan, typed_at_ms);
+}
+
+void QueueText(std::string_view text, std::optional<std::uint64_t> typed_at_ms) {
+  for (const char c : text) QueueKey(c, typed_at_ms);
 }
 
 std::size_t KeysLeft() {

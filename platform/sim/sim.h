@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -37,13 +38,16 @@ std::uint64_t NowMs();
 std::uint64_t NowUs();
 
 // Keys ------------------------------------------------------------------------
-// Each key waits in the script until the clock reaches not_before_ms.
+// Keys go into the keyboard in script order. A key without a time goes in as soon as the
+// keyboard has room, so a script of any length is read whole. A key with a time is typed
+// at that time (or when the keys before it are in), and like a player's key it is lost
+// when it finds the keyboard's 15 places full.
 
-void QueueKey(char ascii, std::uint64_t not_before_ms = 0);
+void QueueKey(char ascii, std::optional<std::uint64_t> typed_at_ms = std::nullopt);
 // An extended key: ReadKey gives 0, then scan (e.g. 79 End, 82 Insert, 75 left arrow).
-void QueueExtendedKey(std::uint8_t scan, std::uint64_t not_before_ms = 0);
+void QueueExtendedKey(std::uint8_t scan, std::optional<std::uint64_t> typed_at_ms = std::nullopt);
 // Every byte of a CP437 text as a key ("300\r").
-void QueueText(std::string_view text, std::uint64_t not_before_ms = 0);
+void QueueText(std::string_view text, std::optional<std::uint64_t> typed_at_ms = std::nullopt);
 std::size_t KeysLeft();
 
 // Mouse -----------------------------------------------------------------------

@@ -1,6 +1,8 @@
 // keyboard_test.cpp -- key codes, and how waiting for keys moves the clock
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/core/core.h"
 #include "platform/screen.h"
 #include "platform/sim/sim.h"
@@ -39,6 +41,42 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyCodes,
                                          KeyCase{0, 75, {'\0', 75}},    // left arrow
                                          KeyCase{224, 72, {'\0', 72}},  // separate up arrow
                                          KeyCase{0xA4, 0, {'\xA4'}}));  // ñ
+
+// What ReadKey gives until nothing is waiting.
+std::string ReadAllWaiting() {
+  std::string codes;
+  while (platform::KeyPressed()) codes += platform::ReadKey();
+  return codes;
+}
+
+TEST_F(Keyboard, HoldsFifteenKeysAndLosesTheOnesThatFindItFull) {
+  for (char c = 'a'; c <= 'z'; ++c) platform::core::PushKey(static_cast<std::uint8_t>(c));
+  EXPECT_EQ(platform::core::KeysWaiting(), 15u);
+  EXPECT_EQ(ReadAllWaiting(), "abcdefghijklmno");
+
+  // An extended key takes one place for its two codes, and frees it when its 0 is read.
+  platform::core::PushKey(0, 75);
+  for (char c = 'a'; c <= 'z'; ++c) platform::core::PushKey(static_cast<std::uint8_t>(c));
+  EXPECT_EQ(platform::ReadKey(), '\0');
+  platform::core::PushKey('!');
+  EXPECT_EQ(ReadAllWaiting(), std::string("\x4b") + "abcdefghijklmn!");
+}
+
+TEST_F(Keyboard, AScriptWithoutTimesIsReadWholeTimedKeysFindingItFullAreLost) {
+  const std::string long_script(100, 'u');
+  sim::QueueText(long_script);
+  EXPECT_EQ(ReadAllWaiting(), long_script) << "keys without a time wait for room";
+
+  sim::QueueText("abcdefghijklmnopqrst", 10);  // typed at once: 15 go in
+  sim::QueueKey('x');                          // goes in when there is room again
+  sim::QueueKey('y', 20);
+  platform::Delay(10);
+  EXPECT_EQ(platform::core::KeysWaiting(), 15u);
+  EXPECT_EQ(platform::ReadKey(), 'a');
+  EXPECT_EQ(platform::ReadKey(), 'b');
+  platform::Delay(10);
+  EXPECT_EQ(ReadAllWaiting(), "cdefghijklmnoxy");
+}
 
 TEST_F(Keyboard, KeyPressedConsumesNothing) {
   sim::QueueText("xy");

@@ -40,7 +40,9 @@ std::string ReadWhole(const std::string& path) {
 [[noreturn]] void RunWithoutDisplay() {
   setenv("SDL_VIDEODRIVER", "no-such-display", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  FeedStdin("sí\n");
+  // A line longer than the keyboard's 15 places waits on stdin, it is not lost.
+  const std::string long_line = "abcdefghijklmnopqrstuvwxyz0123456789";
+  FeedStdin("sí\n" + long_line + "\n");
   const std::string out = testing::TempDir() + "terminal_test_stdout.txt";
   if (!std::freopen(out.c_str(), "w", stdout)) Fail("stdout");
 
@@ -51,6 +53,9 @@ std::string ReadWhole(const std::string& path) {
   if (platform::ReadKey() != 's') Fail("first key");
   if (static_cast<unsigned char>(platform::ReadKey()) != 161) Fail("UTF-8 key as CP437");
   if (platform::ReadKey() != 13) Fail("line feed as Enter");
+  char line[80];
+  platform::ReadLine(line);
+  if (line != long_line) Fail("a long line whole");
   if (platform::ReadKey() != 13) Fail("end of input as Enter");
   std::exit(0);
 }

@@ -273,6 +273,29 @@ TEST(Game, ThePointerStaysOnTheBoardAndItsLastPixelsPointPastTheSquares) {
   }
 }
 
+// One key is read a tick, so 40 keys typed ahead of an Escape held the game up for 40 ticks.
+TEST(Game, KeysTypedAheadPastFifteenAreLostAndHoldTheEscapeUpNoLonger) {
+  std::vector<std::uint64_t> game_ends_ms;
+  for (const std::size_t typed_ahead : {15, 40}) {
+    SCOPED_TRACE(std::to_string(typed_ahead) + " keys typed ahead");
+    TempDir dir;
+    FreshMachine();
+    WriteFixtureFiles();
+    const auto type_ahead = [typed_ahead] {
+      sim::QueueText(std::string(typed_ahead, 'x'), sim::NowMs());
+    };
+    std::uint64_t menu_ms = 0;
+    Player player(AfterIntro({{Screen::Menu, "J"},
+                              {Screen::Game, "\x1b", type_ahead},
+                              {Screen::Menu, "\x1b", [&] { menu_ms = sim::NowMs(); }}}));
+    const sim::RunResult result = sim::Run(juego::Program);
+    ASSERT_EQ(result.end, sim::End::kReturned) << result.message;
+    EXPECT_EQ(player.SeenText(), "console, title, story, menu, game, menu");
+    game_ends_ms.push_back(menu_ms);
+  }
+  EXPECT_EQ(game_ends_ms[1], game_ends_ms[0]);
+}
+
 TEST(Game, TheTickPauseStartsFromTheDelayAndLoses25MillisecondsALevelDownToNothing) {
   struct Case {
     const char* typed;
