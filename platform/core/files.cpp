@@ -153,6 +153,23 @@ std::string TemporaryPattern(const std::string& target) {
   return folder + "." + target.substr(folder.size()) + ".XXXXXX";
 }
 
+// Only a regular file is replaced, and only one the player may write: the save of a
+// read-only file fails as creating it did on DOS. Root may write any file, so a file with
+// no write bit at all counts as read-only for root too.
+void CheckReplaceable(const std::string& target, std::string_view name) {
+  struct stat status {};
+  if (::stat(target.c_str(), &status) != 0) return;  // a new file, or a dangling link
+  if (!S_ISREG(status.st_mode)) {
+    errno = S_ISDIR(status.st_mode) ? EISDIR : ENOTSUP;
+    Fail("crear", name);
+  }
+  if ((status.st_mode & 0222) == 0) {
+    errno = EACCES;
+    Fail("crear", name);
+  }
+  if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) Fail("crear", name);
+}
+
 // The replaced file's permissions, or the usual ones for a new file.
 mode_t CreatedMode(const std::string& target) {
   struct stat status {};
@@ -205,6 +222,7 @@ File* OpenFile(std::string_view name) {
 File* CreateFile(std::string_view name) {
   const std::string path(name);
   const std::string target = ReplacedPath(path);
+  CheckReplaceable(target, name);
   std::string temporary = TemporaryPattern(target);
   const int fd = ::mkstemp(temporary.data());
   if (fd < 0) Fail("crear", name);

@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -307,6 +310,106 @@ TEST_F(Files, CreateInAFolderThatCannotBeWrittenIsFatal) {
       "Error de fichero: no se pudo crear \"records.txt\" (errno 13: Permission denied).");
   fs::permissions(".", fs::perms::owner_all);
   EXPECT_EQ(ReadFile("records.txt"), "old\r\n");
+}
+
+// Each name of the folder with what it is: a link's target, a file's mode and bytes.
+std::vector<std::string> Listing() {
+  std::vector<std::string> listing;
+  for (const auto& entry : fs::directory_iterator(".")) {
+    std::string line = entry.path().filename().string() + ": ";
+    const fs::file_status status = entry.symlink_status();
+    if (fs::is_symlink(status)) {
+      line += "link to " + fs::read_symlink(entry.path()).string();
+    } else if (fs::is_regular_file(status)) {
+      line += std::to_string(static_cast<int>(status.permissions())) + " " +
+              ReadFile(entry.path().filename().string());
+    } else {
+      line += std::to_string(static_cast<int>(status.type()));
+    }
+    listing.push_back(line);
+  }
+  std::sort(listing.begin(), listing.end());
+  return listing;
+}
+
+void SaveRecordsTxt() {
+  platform::File* file = platform::CreateFile("records.txt");
+  platform::FileWriteText(*file, "new");
+  platform::CloseFile(file);
+}
+
+struct Unreplaceable {
+  const char* what;
+  std::function<bool()> make;  // false: this system can't make it
+  std::string error;
+};
+
+TEST_F(Files, ASaveOverWhatIsNoWritableRegularFileIsFatalAndChangesNothing) {
+  const auto read_only = [](const char* name) {
+    WriteFile(name, "old\r\n");
+    fs::permissions(name, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    return true;
+  };
+  const auto fifo = [](const char* name) { return mkfifo(name, 0644) == 0; };
+  const auto device = [](const char* name) {  // a null device of its own
+    return mknod(name, S_IFCHR | 0666, makedev(1, 3)) == 0;
+  };
+  const auto linked = [](const std::function<bool(const char*)>& make) {
+    return [make] { return make("target") && (fs::create_symlink("target", "records.txt"), true); };
+  };
+  const std::string denied = "13: Permission denied";
+  const std::string directory = "21: Is a directory";
+  const std::string other = "95: Operation not supported";  // a FIFO, a device
+  const std::vector<Unreplaceable> cases = {
+      {"a read-only file", [&] { return read_only("records.txt"); }, denied},
+      {"a link to a read-only file", linked(read_only), denied},
+      {"a folder", [] { return fs::create_directory("records.txt"); }, directory},
+      {"a link to a folder", linked([](const char* name) { return fs::create_directory(name); }),
+       directory},
+      {"a FIFO", [&] { return fifo("records.txt"); }, other},
+      {"a link to a FIFO", linked(fifo), other},
+      {"a device", [&] { return device("records.txt"); }, other},
+      {"a link to a device", linked(device), other},
+  };
+  for (const Unreplaceable& unreplaceable : cases) {
+    SCOPED_TRACE(unreplaceable.what);
+    for (const auto& entry : fs::directory_iterator(".")) fs::remove_all(entry.path());
+    if (!unreplaceable.make()) continue;  // no device nodes here
+    const std::vector<std::string> before = Listing();
+    ExpectFatal(
+        [] {
+          SaveRecordsTxt();
+          return 0;
+        },
+        "Error de fichero: no se pudo crear \"records.txt\" (errno " + unreplaceable.error + ").");
+    EXPECT_EQ(Listing(), before);
+    sim::Reset();
+  }
+}
+
+// A file the player may not write, in a folder the player may write: as root, the player is
+// nobody in a child.
+TEST_F(Files, ASaveOverAnotherUsersFileIsFatalAndChangesNothing) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can give a player's folder a file of another";
+  WriteFile("records.txt", "old\r\n");  // root's, 0644
+  constexpr uid_t kNobody = 65534;
+  ASSERT_EQ(chown(".", kNobody, kNobody), 0);
+  const std::vector<std::string> before = Listing();
+  const pid_t child = fork();
+  if (child == 0) {
+    if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(2);
+    sim::Run([] {
+      SaveRecordsTxt();
+      return 0;
+    });
+    const std::string expected =
+        "Error de fichero: no se pudo crear \"records.txt\" (errno 13: Permission denied).";
+    _exit(sim::FatalMessages() == std::vector<std::string>{expected} ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  EXPECT_EQ(Listing(), before);
 }
 
 TEST_F(Files, WritingToAnOpenedFileIsFatal) {
