@@ -1,5 +1,7 @@
 // files.cpp -- buffered files of the current directory; a created file replaces its name atomically
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -148,9 +150,53 @@ std::string FolderOf(const std::string& path) {
   return slash == std::string::npos ? "" : path.substr(0, slash + 1);
 }
 
-std::string TemporaryPattern(const std::string& target) {
+// A created file's temporary is its name hidden, with six letters or digits from mkstemp.
+constexpr std::string_view kTemporaryLetters = "XXXXXX";
+
+std::string TemporaryPrefix(const std::string& target) {
   const std::string folder = FolderOf(target);
-  return folder + "." + target.substr(folder.size()) + ".XXXXXX";
+  return "." + target.substr(folder.size()) + ".";
+}
+
+std::string TemporaryPattern(const std::string& target) {
+  return FolderOf(target) + TemporaryPrefix(target) + std::string(kTemporaryLetters);
+}
+
+bool IsTemporaryName(std::string_view name, std::string_view prefix) {
+  if (name.size() != prefix.size() + kTemporaryLetters.size() || !name.starts_with(prefix)) {
+    return false;
+  }
+  return std::all_of(
+      name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+      });
+}
+
+// A temporary is locked while its save runs; one that can be locked was left by a save
+// that was killed, and is removed if it is still the regular file that was locked.
+void RemoveIfLeftOver(const std::string& path) {
+  struct stat named {};
+  if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat opened {};
+  if (::fstat(fd, &opened) == 0 && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino &&
+      ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    ::unlink(path.c_str());
+  }
+  ::close(fd);
+}
+
+// Temporaries of earlier saves of the target that never got to their rename.
+void RemoveLeftOverTemporaries(const std::string& target) {
+  const std::string folder = FolderOf(target);
+  DIR* directory = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (directory == nullptr) return;
+  const std::string prefix = TemporaryPrefix(target);
+  while (const dirent* entry = ::readdir(directory)) {
+    if (IsTemporaryName(entry->d_name, prefix)) RemoveIfLeftOver(folder + entry->d_name);
+  }
+  ::closedir(directory);
 }
 
 // Only a regular file is replaced, and only one the player may write: the save of a
@@ -191,10 +237,11 @@ void SyncFolderOf(const std::string& target) {
 void FinishCreated(File& file) {
   Flush(file);
   if (::fsync(file.fd) != 0) FailWith(file, "escribir");
-  const int fd = std::exchange(file.fd, -1);
-  if (::close(fd) != 0) FailWith(file, "cerrar");
+  // Renamed while still open, so its lock keeps another save's clean-up off it until then.
   if (::rename(file.temporary.c_str(), file.target.c_str()) != 0) FailWith(file, "reemplazar");
   file.temporary.clear();
+  const int fd = std::exchange(file.fd, -1);
+  if (::close(fd) != 0) FailWith(file, "cerrar");
   SyncFolderOf(file.target);
 }
 
@@ -223,9 +270,11 @@ File* CreateFile(std::string_view name) {
   const std::string path(name);
   const std::string target = ReplacedPath(path);
   CheckReplaceable(target, name);
+  RemoveLeftOverTemporaries(target);
   std::string temporary = TemporaryPattern(target);
   const int fd = ::mkstemp(temporary.data());
   if (fd < 0) Fail("crear", name);
+  ::flock(fd, LOCK_EX | LOCK_NB);  // the mark of a save under way, dropped if it is killed
   ::fchmod(fd, CreatedMode(target));
   auto* file = new File;
   file->fd = fd;

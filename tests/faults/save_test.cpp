@@ -154,6 +154,20 @@ TEST_F(SaveKilled, AtEverySystemCallLeavesTheOldFileOrTheNewOneWhole) {
   EXPECT_TRUE(killed_with_temporary_written) << "no kill fell between the write and the rename";
 }
 
+TEST_F(SaveKilled, TheNextSaveRemovesTheTemporariesThatKilledSavesLeft) {
+  WriteFile(kFileName, OldFile());
+  const TracedSave whole = SaveKilledAt(1 << 20);
+  if (!whole.traced) GTEST_SKIP() << "this system doesn't let a process trace its child";
+  std::size_t most_left = 0;
+  for (int stop = 0; stop < whole.stops; ++stop) {
+    SaveKilledAt(stop);
+    most_left = std::max(most_left, OtherFiles().size());
+  }
+  EXPECT_GT(most_left, 0u) << "no kill left a temporary";
+  ASSERT_FALSE(SaveKilledAt(1 << 20).killed);
+  EXPECT_TRUE(OtherFiles().empty()) << OtherFiles().size() << " left, such as " << OtherFiles()[0];
+}
+
 // While it lasts, files can't grow past `bytes`: writes beyond fail with EFBIG, as on a
 // full disk, instead of the signal that would end the process.
 class FileSizeLimit {

@@ -1,5 +1,7 @@
 // files_test.cpp -- reading and writing files, atomic replacement and fatal failures
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -332,6 +334,16 @@ std::vector<std::string> Listing() {
   return listing;
 }
 
+// The names of the folder and of the folders in it, links not followed.
+std::vector<std::string> AllNames() {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::recursive_directory_iterator(".")) {
+    names.push_back(entry.path().lexically_relative(".").string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 void SaveRecordsTxt() {
   platform::File* file = platform::CreateFile("records.txt");
   platform::FileWriteText(*file, "new");
@@ -410,6 +422,57 @@ TEST_F(Files, ASaveOverAnotherUsersFileIsFatalAndChangesNothing) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
   EXPECT_EQ(Listing(), before);
+}
+
+TEST_F(Files, ASaveRemovesOnlyTheTemporariesThatKilledSavesOfItsFileLeft) {
+  fs::create_directory("synced");
+  fs::create_symlink("synced/real.txt", "records.txt");
+  WriteFile("synced/real.txt", "old");
+  WriteFile("mine.txt", "mine");
+  for (const char* name : {"synced/.real.txt.aB3xY9", "synced/.real.txt.ZZZZZZ"}) {
+    WriteFile(name, "left by a killed save");
+  }
+  const std::vector<std::string> kept = {
+      ".records.txt.aB3xY9",       // beside the link, not the file the save replaces
+      "synced/.real.txt.aB3xY",    // not six letters
+      "synced/.real.txt.aB3xY9z",  //
+      "synced/.real.txt.aB-xY9",   // not a letter or digit
+      "synced/real.txt.aB3xY9",    // not hidden
+      "synced/.other.txt.aB3xY9",  // another file's
+      "synced/.real.txt.Saving",   // a save under way holds its lock
+  };
+  for (const std::string& name : kept) WriteFile(name, "kept");
+  const int saving = open("synced/.real.txt.Saving", O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(flock(saving, LOCK_EX), 0);
+  fs::create_symlink("../mine.txt", "synced/.real.txt.Linked");
+  fs::create_directory("synced/.real.txt.Folder");
+  ASSERT_EQ(mkfifo("synced/.real.txt.Fifo00", 0644), 0);
+
+  Save("records.txt", 5, "x");
+  close(saving);
+  EXPECT_EQ(ReadFile("synced/real.txt"), "5 x\r\n");
+  std::vector<std::string> expected = kept;
+  expected.insert(expected.end(), {"mine.txt", "records.txt", "synced", "synced/real.txt",
+                                   "synced/.real.txt.Linked", "synced/.real.txt.Folder",
+                                   "synced/.real.txt.Fifo00"});
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(AllNames(), expected);
+  EXPECT_EQ(ReadFile("mine.txt"), "mine");
+}
+
+TEST_F(Files, TwoSavesOfOneFileAtOnceBothGetToTheirEnd) {
+  const sim::RunResult result = sim::Run([] {
+    platform::File* first = platform::CreateFile("records.txt");
+    platform::FileWriteText(*first, "first");
+    platform::File* second = platform::CreateFile("records.txt");
+    platform::FileWriteText(*second, "second");
+    platform::CloseFile(second);
+    platform::CloseFile(first);
+    return 0;
+  });
+  EXPECT_EQ(result.end, sim::End::kReturned) << result.message;
+  EXPECT_EQ(ReadFile("records.txt"), "first");
+  EXPECT_EQ(Names(), std::vector<std::string>{"records.txt"});
 }
 
 TEST_F(Files, WritingToAnOpenedFileIsFatal) {
