@@ -54,6 +54,23 @@ check_new_player_and_moves() {
   links_point_to "$player" "$work/b/usr/share/zurpiloneros" "$(data_files_but portada.rle muerto.mus)"
 }
 
+# Links of the player's own, to pictures elsewhere, whether those are there or not.
+check_players_links() {
+  mkdir -p "$work/mypics"
+  echo "my menu" >"$work/mypics/mymenu.rle"
+  for name in menu.rle fondo.rle extra.rle; do rm -f "$player/$name"; done
+  ln -s "$work/mypics/mymenu.rle" "$player/menu.rle"
+  ln -s "$work/mypics/not-drawn-yet.rle" "$player/fondo.rle"
+  ln -s "$work/mypics/extra.rle" "$player/extra.rle"
+  XDG_DATA_HOME=$work/xdg "$work/b/usr/bin/zurpiloneros"
+  for name in menu.rle:mymenu.rle fondo.rle:not-drawn-yet.rle extra.rle:extra.rle; do
+    link=$player/${name%%:*}
+    [ "$(readlink "$link" || true)" = "$work/mypics/${name#*:}" ] || fail "the player's link $link was changed or removed"
+  done
+  links_point_to "$player" "$work/b/usr/share/zurpiloneros" \
+    "$(data_files_but portada.rle muerto.mus menu.rle fondo.rle)"
+}
+
 # The README's recipe for a digit of one's own, straight over the launcher's link: the
 # installed digit stays as it was, the launcher keeps the player's, and deleting it brings
 # the original back.
@@ -80,6 +97,25 @@ check_folder_choice() {
   [ "$(sed -n 1p "$STAND_IN_LOG")" = "$work/home/.local/share/zurpiloneros" ] || fail "no folder under ~/.local/share"
   [ "$(sed -n 2p "$STAND_IN_LOG")" = "record=$work/here/game.journal" ] || fail "the journal went to $(sed -n 2p "$STAND_IN_LOG")"
 
+  # A relative XDG_DATA_HOME is no folder to go by: the one under ~/.local/share serves.
+  rm "$STAND_IN_LOG"
+  (cd "$work/here" && XDG_DATA_HOME=data HOME="$work/home" "$work/b/usr/bin/zurpiloneros")
+  [ "$(sed -n 1p "$STAND_IN_LOG")" = "$work/home/.local/share/zurpiloneros" ] || fail "a relative XDG_DATA_HOME was used"
+  [ ! -e "$work/here/data" ] || fail "a folder was made relative to where the player started"
+
+  # With no HOME either there is no folder: one line that says so, and no game.
+  for xdg in unset "" data; do
+    rm -f "$STAND_IN_LOG"
+    status=0
+    if [ "$xdg" = unset ]; then
+      (cd "$work/here" && env -u HOME -u XDG_DATA_HOME "$work/b/usr/bin/zurpiloneros") 2>"$work/err" || status=$?
+    else
+      (cd "$work/here" && env -u HOME XDG_DATA_HOME="$xdg" "$work/b/usr/bin/zurpiloneros") 2>"$work/err" || status=$?
+    fi
+    [ "$status" -eq 1 ] || fail "no HOME and XDG_DATA_HOME $xdg: exit status $status, not 1"
+    [ "$(wc -l <"$work/err")" -eq 1 ] || fail "no HOME and XDG_DATA_HOME $xdg: not one line: $(cat "$work/err")"
+    [ ! -e "$STAND_IN_LOG" ] || fail "no HOME and XDG_DATA_HOME $xdg: the game was started"
+  done
 }
 
 # Installed with --prefix ~/.local, the data folder is the player's folder: its files stay.
@@ -100,6 +136,7 @@ export STAND_IN_LOG=$work/started
 player=$work/xdg/zurpiloneros
 stand_in_tree "$work/a"
 check_new_player_and_moves
+check_players_links
 check_own_digit
 check_folder_choice
 check_user_install
