@@ -31,8 +31,8 @@ const Command kCommands[] = {
 };
 
 constexpr const char* kUsage =
-    "usage: picture COMMAND INPUT OUTPUT\n"
-    "       picture --help\n"
+    "usage: zurpiloneros-picture COMMAND INPUT OUTPUT\n"
+    "       zurpiloneros-picture --help\n"
     "  png2rle  a 640 x 480 PNG to a full-screen .rle picture\n"
     "  rle2png  a .rle picture to an indexed PNG\n"
     "  png2raw  a 24 x 24 PNG to a .raw digit image\n"
@@ -41,7 +41,7 @@ constexpr const char* kUsage =
     "as a whole: a link of that name becomes the new file, and what it pointed to stays.\n";
 
 int Usage(const std::string& error) {
-  std::fprintf(stderr, "picture: %s\n%s", error.c_str(), kUsage);
+  std::fprintf(stderr, "zurpiloneros-picture: %s\n%s", error.c_str(), kUsage);
   return 2;
 }
 
@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     picture::Image image;
     std::string error;
     if (command.read(argv[2], image, error) && command.write(argv[3], image, error)) return 0;
-    std::fprintf(stderr, "picture: %s\n", error.c_str());
+    std::fprintf(stderr, "zurpiloneros-picture: %s\n", error.c_str());
     return 1;
   }
   return Usage(std::string("no command ") + argv[1]);

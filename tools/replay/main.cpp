@@ -21,15 +21,16 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
-    "usage: replay [--force] [--data FOLDER] JOURNAL [LAST.png]\n"
-    "       replay --help\n"
-    "Plays the game recorded in JOURNAL (ZURPILONEROS_RECORD=JOURNAL juego) again in the\n"
-    "current directory, which holds the game's data files or gets links to those of FOLDER.\n"
-    "Prints the final score and the high-score table; leaves records.txt as the recorded run\n"
-    "did, the recording's F12 screenshots as zurpiloneros-NNN.png, and the last screen in\n"
-    "LAST.png (replay.png). A records.txt that no replay left here is a player's: it stays,\n"
-    "and the replay with it, unless --force. Exit status 0: the game ran as recorded; 1: it\n"
-    "did not; 2: error.\n";
+    "usage: zurpiloneros-replay [--force] [--data FOLDER] JOURNAL [LAST.png]\n"
+    "       zurpiloneros-replay --help\n"
+    "Plays the game recorded in JOURNAL (ZURPILONEROS_RECORD=JOURNAL zurpiloneros)\n"
+    "again in the current directory, which holds the game's data files or gets links\n"
+    "to those of FOLDER. Prints the final score and the high-score table; leaves\n"
+    "records.txt as the recorded run did, the recording's F12 screenshots as\n"
+    "zurpiloneros-NNN.png, and the last screen in LAST.png (replay.png). A\n"
+    "records.txt that no replay left here is a player's: it stays, and the replay\n"
+    "with it, unless --force. Exit status 0: the game ran as recorded; 1: it did\n"
+    "not; 2: error.\n";
 
 constexpr const char* kRecordsFile = "records.txt";
 // A copy of the records.txt that the last replay here left, to know it again.
@@ -147,17 +148,17 @@ bool WriteLastScreen(const std::string& path) {
   std::string error;
   const picture::Image image{640, 480, platform::core::ScreenPicture()};
   if (picture::WritePng(path, image, error)) return true;
-  std::fprintf(stderr, "replay: %s\n", error.c_str());
+  std::fprintf(stderr, "zurpiloneros-replay: %s\n", error.c_str());
   return false;
 }
 
 int Usage(const std::string& error) {
-  std::fprintf(stderr, "replay: %s\n%s", error.c_str(), kUsage);
+  std::fprintf(stderr, "zurpiloneros-replay: %s\n%s", error.c_str(), kUsage);
   return 2;
 }
 
 int Fail(const std::string& message) {
-  std::fprintf(stderr, "replay: %s\n", message.c_str());
+  std::fprintf(stderr, "zurpiloneros-replay: %s\n", message.c_str());
   return 2;
 }
 
@@ -182,7 +183,8 @@ int main(int argc, char** argv) {
   sim::Reset();
   if (!sim::StartReplay(journal, error)) return Fail(arguments.journal + ": " + error);
   replay_tool::ScoreWatcher score;
-  if (!score.LoadDigits(error)) std::fprintf(stderr, "replay: no score: %s\n", error.c_str());
+  if (!score.LoadDigits(error))
+    std::fprintf(stderr, "zurpiloneros-replay: no score: %s\n", error.c_str());
   sim::WatchReplay([&score] { score.Look(); });
   const std::string mismatch = sim::ReplayMismatch(sim::Run(juego::Program));
   NoteReplayedRecords();
@@ -191,6 +193,7 @@ int main(int argc, char** argv) {
     std::printf("Screenshot: %s\n", shot.c_str());
   PrintScore(score);
   PrintTable();
-  if (!mismatch.empty()) std::fprintf(stderr, "replay: not as recorded: %s\n", mismatch.c_str());
+  if (!mismatch.empty())
+    std::fprintf(stderr, "zurpiloneros-replay: not as recorded: %s\n", mismatch.c_str());
   return mismatch.empty() ? (written ? 0 : 2) : 1;
 }
