@@ -2,8 +2,6 @@
 #include "platform/core/screenshot.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 #include "platform/core/core.h"
 #include "platform/core/font.h"
@@ -47,14 +45,6 @@ std::string ShotName(int number) {
   return name;
 }
 
-std::string FirstFreeShotName() {
-  std::error_code error;  // a folder that can't be looked at fails at the write, with its reason
-  for (int number = 1;; ++number) {
-    std::string name = ShotName(number);
-    if (!std::filesystem::exists(name, error)) return name;
-  }
-}
-
 }  // namespace
 
 std::vector<std::uint8_t> ScreenPicture() {
@@ -71,9 +61,15 @@ std::uint64_t ScreenHash() {
 }
 
 std::string SaveScreenshot(std::string& error) {
-  const std::string name = FirstFreeShotName();
   const picture::Image image{kScreenWidth, kScreenHeight, ScreenPicture()};
-  return picture::WritePng(name, image, error) ? name : "";
+  const std::vector<std::uint8_t> bytes = picture::EncodePng(image, error);
+  if (bytes.empty()) return "";
+  for (int number = 1;; ++number) {
+    std::string name = ShotName(number);
+    const picture::NewFile written = picture::WriteNewFile(name, bytes, error);
+    if (written == picture::NewFile::kWritten) return name;
+    if (written == picture::NewFile::kFailed) return "";
+  }
 }
 
 }  // namespace platform::core

@@ -1,8 +1,12 @@
 // screenshot_test.cpp -- F12 in the SDL window (dummy drivers): numbered PNG files of the screen
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "platform/core/core.h"
@@ -69,6 +73,37 @@ TEST_F(Screenshots, EachShotTakesTheFirstFreeNumber) {
   EXPECT_TRUE(Exists("zurpiloneros-002.png"));
   EXPECT_TRUE(Exists("zurpiloneros-004.png"));
   EXPECT_EQ(testing_support::ReadFile("zurpiloneros-001.png"), "mine");
+}
+
+TEST_F(Screenshots, ANameThatIsThereInAnyFormIsSkippedAndNothingIsWrittenThroughALink) {
+  namespace fs = std::filesystem;
+  fs::create_directory("elsewhere");
+  WriteFile("elsewhere/mine.png", "mine");
+  fs::create_symlink("elsewhere/gone.png", "zurpiloneros-001.png");  // dangling
+  fs::create_symlink("elsewhere/mine.png", "zurpiloneros-002.png");
+  fs::create_directory("zurpiloneros-003.png");
+  PressF12();
+  EXPECT_FALSE(fs::exists(fs::symlink_status("elsewhere/gone.png")));
+  EXPECT_EQ(testing_support::ReadFile("elsewhere/mine.png"), "mine");
+  const auto link_target = [](const char* name) {
+    return fs::is_symlink(fs::symlink_status(name)) ? fs::read_symlink(name).string() : "";
+  };
+  EXPECT_EQ(link_target("zurpiloneros-001.png"), "elsewhere/gone.png");
+  EXPECT_EQ(link_target("zurpiloneros-002.png"), "elsewhere/mine.png");
+  ASSERT_TRUE(fs::is_regular_file(fs::symlink_status("zurpiloneros-004.png")));
+  EXPECT_EQ(Shot("zurpiloneros-004.png").pixels.size(), std::size_t{kWidth} * kHeight);
+}
+
+TEST_F(Screenshots, AShotThatCannotBeWrittenWholeLeavesNoFile) {
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  const auto previous_handler = std::signal(SIGXFSZ, SIG_IGN);
+  const rlimit limit{100, saved.rlim_max};  // writes past 100 bytes fail (EFBIG)
+  setrlimit(RLIMIT_FSIZE, &limit);
+  PressF12();
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous_handler);
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status("zurpiloneros-001.png")));
 }
 
 TEST_F(Screenshots, InTextModeTheShotIsTheConsoleAsTheWindowShowsIt) {

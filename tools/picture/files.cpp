@@ -92,4 +92,15 @@ bool WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes,
   return false;
 }
 
+NewFile WriteNewFile(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                     std::string& error) {
+  // O_EXCL: a name that is there, even as a link to nowhere, fails instead of being followed.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0 && errno == EEXIST) return NewFile::kTaken;
+  if (fd >= 0 && WriteAndClose(fd, bytes, true)) return NewFile::kWritten;
+  error = Failed(path);
+  if (fd >= 0) ::unlink(path.c_str());
+  return NewFile::kFailed;
+}
+
 }  // namespace picture

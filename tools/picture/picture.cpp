@@ -44,28 +44,6 @@ std::vector<std::uint8_t> MapToPalette(const std::vector<std::uint8_t>& rgb) {
   return pixels;
 }
 
-// The bytes of an indexed PNG file; none, and why, when libpng fails.
-std::vector<std::uint8_t> EncodePng(const Image& image, std::string& error) {
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  png.width = static_cast<png_uint_32>(image.width);
-  png.height = static_cast<png_uint_32>(image.height);
-  png.format = PNG_FORMAT_RGB_COLORMAP;
-  png.colormap_entries = kPalette.size();
-  png_alloc_size_t size = 0;
-  std::vector<std::uint8_t> bytes;
-  if (png_image_write_get_memory_size(png, size, 0, image.pixels.data(), 0, kPalette.data())) {
-    bytes.resize(size);
-    if (png_image_write_to_memory(&png, bytes.data(), &size, 0, image.pixels.data(), 0,
-                                  kPalette.data())) {
-      bytes.resize(size);
-      return bytes;
-    }
-  }
-  error = png.message;
-  return {};
-}
-
 }  // namespace
 
 std::uint8_t NearestColour(Rgb colour) {
@@ -114,6 +92,27 @@ bool ReadPng(const std::string& path, int width, int height, Image& image, std::
   }
   image = {w, h, MapToPalette(rgb)};
   return true;
+}
+
+std::vector<std::uint8_t> EncodePng(const Image& image, std::string& error) {
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  png.width = static_cast<png_uint_32>(image.width);
+  png.height = static_cast<png_uint_32>(image.height);
+  png.format = PNG_FORMAT_RGB_COLORMAP;
+  png.colormap_entries = kPalette.size();
+  png_alloc_size_t size = 0;
+  std::vector<std::uint8_t> bytes;
+  if (png_image_write_get_memory_size(png, size, 0, image.pixels.data(), 0, kPalette.data())) {
+    bytes.resize(size);
+    if (png_image_write_to_memory(&png, bytes.data(), &size, 0, image.pixels.data(), 0,
+                                  kPalette.data())) {
+      bytes.resize(size);
+      return bytes;
+    }
+  }
+  error = png.message;
+  return {};
 }
 
 bool WritePng(const std::string& path, const Image& image, std::string& error) {

@@ -60,9 +60,17 @@ bool ReadBytes(const std::string& path, std::vector<std::uint8_t>& bytes, std::s
 // link to one) is written into instead.
 bool WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes,
                 std::string& error);
+// What WriteNewFile did.
+enum class NewFile { kWritten, kTaken, kFailed };
+// Writes a file of a name that is free: a name that is there in any form, a link to nowhere
+// too, is left alone (kTaken). A failed write removes the file it began.
+NewFile WriteNewFile(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                     std::string& error);
 // A PNG of any colour type, each pixel mapped to the nearest palette colour; it must be
 // width x height pixels.
 bool ReadPng(const std::string& path, int width, int height, Image& image, std::string& error);
+// The bytes of an indexed PNG with the 16-colour palette; none, with the reason in error.
+std::vector<std::uint8_t> EncodePng(const Image& image, std::string& error);
 // An indexed PNG with the 16-colour palette, written with WriteBytes.
 bool WritePng(const std::string& path, const Image& image, std::string& error);
 
