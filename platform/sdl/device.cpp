@@ -5,11 +5,15 @@
 #include "platform/device.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "platform/sdl/audio.h"
 #include "platform/sdl/clock.h"
@@ -36,7 +40,6 @@ constexpr std::uint64_t kFreshInputUs = 500;
 bool started = false;
 bool windowed = false;
 std::uint64_t last_service = 0;
-std::string no_display_reason;
 
 void Shutdown() {
   sdl::journal::Close();
@@ -45,18 +48,58 @@ void Shutdown() {
   SDL_Quit();
 }
 
-void OpenWindow() {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && sdl::window::Open()) {
-    windowed = true;
-    return;
+// Drivers that show nothing. SDL falls back to them without a display, and the game would
+// run unseen, deaf to the terminal; only a driver the player names is taken as a display.
+bool ShowsNothing(std::string_view driver) {
+  return driver == "offscreen" || driver == "dummy" || driver == "evdev";
+}
+
+// The first video driver that starts, of those SDL has that show something, or the one the
+// player named. False with every driver's reason in one line.
+bool StartVideo(std::string& reason) {
+  const char* named = std::getenv("SDL_VIDEODRIVER");
+  if (named != nullptr && *named != '\0') {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    reason = SDL_GetError();
+    return false;
   }
-  no_display_reason = SDL_GetError();
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const char* driver = SDL_GetVideoDriver(i);
+    if (ShowsNothing(driver)) continue;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    reason += (reason.empty() ? "" : "; ") + std::string(SDL_GetError());
+  }
+  if (reason.empty()) reason = "no video driver";
+  return false;
+}
+
+// Without a window the console falls back to the terminal; stderr says why, once.
+void OpenWindow() {
+  std::string reason;
+  if (StartVideo(reason)) {
+    if (sdl::window::Open()) {
+      windowed = true;
+      return;
+    }
+    reason = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  std::fprintf(stderr, "No hay pantalla gráfica: %s\n", reason.c_str());
+}
+
+// A standard stream that is closed would hand its number to the next file opened, and
+// console text or keys would go to that file: it reads and writes nothing instead.
+void FillClosedStandardStreams() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) open("/dev/null", O_RDWR);
+  }
 }
 
 void Start() {
   if (started) return;
   started = true;
+  FillClosedStandardStreams();
   sdl::clock::Start();
   sdl::journal::Open(sdl::clock::TimeOfDayAtZero());
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -126,7 +169,6 @@ bool ShowGraphics(bool graphics) {
     sdl::window::Invalidate();
     return true;
   }
-  if (graphics) std::fprintf(stderr, "No hay pantalla gráfica: %s\n", no_display_reason.c_str());
   return !graphics;
 }
 

@@ -21,7 +21,7 @@ std::function<void()> Snapshot(const std::string& name) {
 TEST(Look, EveryScreenOnTheGamesOwnDataFiles) {
   testing_support::TempDir dir;
   FreshMachine();
-  if (!CopyGameFiles()) GTEST_SKIP() << "no data files in " << JUEGO_GAME_DIR;
+  if (!testing_support::CopyGameFiles()) GTEST_SKIP() << "no data files in " << JUEGO_GAME_DIR;
   auto log = std::make_shared<ClimbLog>();
   bool level_one_kept = false;
   bool level_six_kept = false;

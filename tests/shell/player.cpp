@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
 #include <utility>
 
 #include "board/sprites.h"
@@ -98,19 +97,6 @@ void WriteFixtureFiles(const std::vector<std::string_view>& missing) {
   for (const auto& [name, text] : melodies) {
     if (!Skipped(missing, name)) WriteFile(name, text);
   }
-}
-
-bool CopyGameFiles() {
-  namespace fs = std::filesystem;
-  const fs::path dir = JUEGO_GAME_DIR;
-  if (!fs::exists(dir / "portada.rle")) return false;
-  for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
-    const std::string ext = entry.path().extension().string();
-    if (ext == ".rle" || ext == ".raw" || ext == ".mus") {
-      fs::copy_file(entry.path(), entry.path().filename(), fs::copy_options::overwrite_existing);
-    }
-  }
-  return true;
 }
 
 std::string_view Name(Screen screen) {

@@ -22,8 +22,6 @@ void FreshMachine(sim::Options options = {});
 // what a screen left below stays visible), digit d one block of colour d + 1, each melody one
 // frequency of its own. Files named in `missing` are not written.
 void WriteFixtureFiles(const std::vector<std::string_view>& missing = {});
-// The data files the build made, copied into the current directory; false when there are none.
-bool CopyGameFiles();
 
 inline constexpr std::uint16_t BarbqHz = 65;
 inline constexpr std::uint16_t StarwarsHz = 73;

@@ -40,7 +40,21 @@ std::string ReadFile(std::string_view name) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-bool Exists(std::string_view name) { return fs::exists(fs::path(name)); }
+bool Exists(std::string_view name) {
+  return fs::exists(fs::path(name));
+}
+
+bool CopyGameFiles() {
+  const fs::path dir = JUEGO_GAME_DIR;
+  if (!fs::exists(dir / "portada.rle")) return false;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
+    const std::string ext = entry.path().extension().string();
+    if (ext == ".rle" || ext == ".raw" || ext == ".mus") {
+      fs::copy_file(entry.path(), entry.path().filename(), fs::copy_options::overwrite_existing);
+    }
+  }
+  return true;
+}
 
 std::string ArtifactPath(std::string_view file_name) {
   const fs::path folder = fs::path(JUEGO_ARTIFACT_DIR);

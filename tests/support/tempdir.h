@@ -31,6 +31,10 @@ void WriteFile(std::string_view name, const std::vector<std::uint8_t>& bytes);
 std::string ReadFile(std::string_view name);
 bool Exists(std::string_view name);
 
+// The data files the build made (pictures, digits, melodies), copied into the current
+// directory; false when there are none.
+bool CopyGameFiles();
+
 // The folder for pictures of failing tests: build/test-artifacts (made when needed).
 std::string ArtifactPath(std::string_view file_name);
 

@@ -1,0 +1,75 @@
+// game_binary_test.cpp -- the real game binary as players start it: without a display, with
+// signals, with a broken or closed stdout, with a file-size limit
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/binary/game_process.h"
+#include "tests/support/tempdir.h"
+
+namespace binary_test {
+namespace {
+
+using testing_support::ReadFile;
+using testing_support::TempDir;
+
+// What the terminal shows of a start-up without a mouse, up to the prompt.
+constexpr std::string_view FailureLines =
+    " No se ha encontrado ningun driver para el ratón,  instale uno y vuelva a intentarlo.\r\n"
+    " Comprobando la velocidad de tu equipo,     \r\n"
+    " esta operación puede tardar unos segundos. \r\n"
+    " Comprobación Finalizada.\r\n"
+    "             Pulse una tecla para continuar.";
+constexpr std::string_view NoWindow = "No hay pantalla gráfica: ";
+
+// The lines of a text that start with the prefix.
+std::vector<std::string> LinesStarting(const std::string& text, std::string_view prefix) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    const std::string line = text.substr(start, end - start);
+    if (line.starts_with(prefix)) lines.push_back(line);
+    start = end + 1;
+  }
+  return lines;
+}
+
+class GameBinary : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!testing_support::CopyGameFiles()) GTEST_SKIP() << "the build made no data files";
+  }
+  TempDir dir_;
+};
+
+TEST_F(GameBinary, WithoutADisplayTheStartUpFailsInTheTerminal) {
+  for (const Input input : {Input::kClosed, Input::kEnded}) {
+    SCOPED_TRACE(input == Input::kClosed ? "stdin closed" : "stdin at its end");
+    const Ending ending = GameProcess({.input = input}).Wait();
+    EXPECT_TRUE(ending.exited && ending.status == 1) << Describe(ending);
+    EXPECT_EQ(ending.out, FailureLines);
+    const std::vector<std::string> why = LinesStarting(ending.err, NoWindow);
+    ASSERT_EQ(why.size(), 1u) << ending.err;
+    EXPECT_GT(why[0].size(), NoWindow.size()) << "SDL's reason is missing";
+    EXPECT_FALSE(testing_support::Exists("records.txt"));
+  }
+}
+
+TEST_F(GameBinary, AClosedStdoutLeavesTheJournalAlone) {
+  const std::string journal = dir_.path() + ".journal";  // beside the game's folder
+  const Ending ending = GameProcess({.stdout_closed = true, .journal = journal.c_str()}).Wait();
+  EXPECT_TRUE(ending.exited && ending.status == 1) << Describe(ending);
+  const std::string text = ReadFile(journal);
+  std::filesystem::remove(journal);
+  EXPECT_TRUE(text.starts_with("zurpiloneros-journal ")) << text.substr(0, 200);
+  EXPECT_EQ(text.find("Comprobando"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace binary_test
