@@ -101,8 +101,11 @@ void InstallSignalHandlers() {
   struct sigaction action {};
   action.sa_handler = AskToQuit;
   sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
+  // A closed terminal (SIGHUP) must not lose the scores of the run either.
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+  // A reader of stdout that has gone only turns the console's mirror off.
+  action.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &action, nullptr);
 }
 
 bool Handle(const SDL_Event& event) {

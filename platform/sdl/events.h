@@ -5,7 +5,8 @@
 
 namespace platform::sdl::events {
 
-// Ctrl+C and SIGTERM ask the game to quit, as closing the window does.
+// Ctrl+C, SIGTERM and SIGHUP ask the game to quit, as closing the window does; SIGPIPE
+// is ignored.
 void InstallSignalHandlers();
 // Takes one event into the core; true when it was input (a key, the mouse).
 bool Handle(const SDL_Event& event);

@@ -23,6 +23,8 @@ bool input_ended = false;
 // Keys read from stdin that the keyboard has no room for yet: input from a pipe or a
 // terminal line waits for the game, it is never lost.
 std::string pending;
+// A stdout that failed once (its reader gone, a full disk) is not written again.
+bool mirror_off = false;
 
 bool StdinReady(int timeout_ms) {
   pollfd stdin_poll{STDIN_FILENO, POLLIN, 0};
@@ -43,9 +45,10 @@ bool PushPending() {
 }  // namespace
 
 void Write(std::string_view text) {
+  if (mirror_off) return;
   const std::string utf8 = cp437::ToUtf8(text);
-  std::fwrite(utf8.data(), 1, utf8.size(), stdout);
-  std::fflush(stdout);
+  const bool written = std::fwrite(utf8.data(), 1, utf8.size(), stdout) == utf8.size();
+  mirror_off = std::fflush(stdout) != 0 || !written;
 }
 
 bool ReadKeys(int timeout_ms, bool waiting_for_key) {

@@ -27,6 +27,15 @@ constexpr std::string_view FailureLines =
     "             Pulse una tecla para continuar.";
 constexpr std::string_view NoWindow = "No hay pantalla gráfica: ";
 
+std::string Placeholders() {
+  std::string lines;
+  for (int i = 0; i < 10; ++i)
+    lines +=
+        "0 Aqu\xA1 podr\xA1"
+        "as estar t\xA3.\r\n";
+  return lines;
+}
+
 // The lines of a text that start with the prefix.
 std::vector<std::string> LinesStarting(const std::string& text, std::string_view prefix) {
   std::vector<std::string> lines;
@@ -45,6 +54,14 @@ class GameBinary : public testing::Test {
   void SetUp() override {
     if (!testing_support::CopyGameFiles()) GTEST_SKIP() << "the build made no data files";
   }
+  // Starts a game, waits for its title picture (the quit handler is in place by then) and
+  // sends it the signal.
+  static Ending SignalAtTheTitle(Launch launch, int signal) {
+    GameProcess game(launch);
+    if (!game.WaitForOpen("portada.rle")) ADD_FAILURE() << "the title picture was never read";
+    game.Signal(signal);
+    return game.Wait();
+  }
   TempDir dir_;
 };
 
@@ -59,6 +76,30 @@ TEST_F(GameBinary, WithoutADisplayTheStartUpFailsInTheTerminal) {
     EXPECT_GT(why[0].size(), NoWindow.size()) << "SDL's reason is missing";
     EXPECT_FALSE(testing_support::Exists("records.txt"));
   }
+}
+
+TEST_F(GameBinary, SignalsEndTheRunAsEscapeInTheMenuDoes) {
+  struct Case {
+    int signal;
+    const char* driver;  // named, so it counts as a display
+  };
+  for (const Case c : {Case{SIGTERM, "dummy"}, Case{SIGINT, "dummy"}, Case{SIGHUP, "dummy"},
+                       Case{SIGTERM, "offscreen"}}) {
+    SCOPED_TRACE(std::string(strsignal(c.signal)) + " on " + c.driver);
+    std::filesystem::remove("records.txt");
+    const Ending ending = SignalAtTheTitle({.video_driver = c.driver}, c.signal);
+    EXPECT_TRUE(ending.exited && ending.status == 0) << Describe(ending);
+    EXPECT_EQ(ReadFile("records.txt"), Placeholders());
+  }
+}
+
+TEST_F(GameBinary, AStdoutNobodyReadsChangesNothing) {
+  const Ending failed = GameProcess({.stdout_broken = true}).Wait();
+  EXPECT_TRUE(failed.exited && failed.status == 1) << Describe(failed);
+
+  const Ending quit = SignalAtTheTitle({.video_driver = "dummy", .stdout_broken = true}, SIGTERM);
+  EXPECT_TRUE(quit.exited && quit.status == 0) << Describe(quit);
+  EXPECT_EQ(ReadFile("records.txt"), Placeholders());
 }
 
 TEST_F(GameBinary, AClosedStdoutLeavesTheJournalAlone) {

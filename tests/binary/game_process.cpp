@@ -34,6 +34,12 @@ std::string ReadAll(int fd) {
   return text;
 }
 
+void IgnoreLeaks() {
+  const char* options = std::getenv("ASAN_OPTIONS");
+  const std::string more = options != nullptr ? std::string(options) + ":" : std::string();
+  setenv("ASAN_OPTIONS", (more + "detect_leaks=0").c_str(), 1);
+}
+
 // In the child: the streams, the environment and the limits of the launch, then the game.
 [[noreturn]] void StartGame(const Launch& launch, int input, int out, int err) {
   if (launch.input == Input::kClosed) {
@@ -52,6 +58,9 @@ std::string ReadAll(int fd) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   if (launch.video_driver != nullptr) {
     setenv("SDL_VIDEODRIVER", launch.video_driver, 1);
+    // The offscreen driver loads EGL, which leaks at exit: a sanitizer build would end with
+    // the leak checker's status instead of the game's.
+    if (std::string_view(launch.video_driver) == "offscreen") IgnoreLeaks();
   } else {
     unsetenv("SDL_VIDEODRIVER");
   }

@@ -1,4 +1,5 @@
 // terminal_test.cpp -- with no display the console falls back to the terminal
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/core/core.h"
 #include "platform/cp437.h"
 #include "platform/screen.h"
 
@@ -64,6 +66,31 @@ TEST(SdlWithoutDisplay, ConsoleFallsBackToTheTerminal) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   // SDL's reason goes to stderr.
   EXPECT_EXIT(RunWithoutDisplay(), testing::ExitedWithCode(0), "no-such-display");
+}
+
+// Also in a process of its own: stdout is a pipe whose reader has gone.
+[[noreturn]] void WriteWithoutAReader() {
+  setenv("SDL_VIDEODRIVER", "no-such-display", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  int gone[2];
+  int fresh[2];
+  if (pipe(gone) != 0 || pipe(fresh) != 0) Fail("pipe");
+  close(gone[0]);
+  dup2(gone[1], STDOUT_FILENO);
+  platform::ConsoleWrite("lost");  // the default SIGPIPE would end the process here
+  dup2(fresh[1], STDOUT_FILENO);
+  platform::ConsoleWrite(" and after");
+  fcntl(fresh[0], F_SETFL, O_NONBLOCK);
+  char byte = 0;
+  if (read(fresh[0], &byte, 1) != -1) Fail("stdout written again after a failed write");
+  const std::string_view console(platform::core::ConsoleCells().data(), 14);
+  if (console != "lost and after") Fail("the console itself lost text");
+  std::exit(0);
+}
+
+TEST(SdlWithoutDisplay, AFailedWriteOfStdoutTurnsTheMirrorOffAndNothingElse) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(WriteWithoutAReader(), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
