@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -267,6 +268,9 @@ File* OpenFile(std::string_view name) {
 // Mended: the new content goes to a temporary file that replaces the name only
 // when it is closed, so a failure never leaves a half-written file behind.
 File* CreateFile(std::string_view name) {
+  // A write past the file-size limit fails (EFBIG) and takes the failure path, which drops
+  // the temporary, instead of ending the program by the signal.
+  std::signal(SIGXFSZ, SIG_IGN);
   const std::string path(name);
   const std::string target = ReplacedPath(path);
   CheckReplaceable(target, name);

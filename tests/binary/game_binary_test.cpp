@@ -17,6 +17,7 @@ namespace {
 
 using testing_support::ReadFile;
 using testing_support::TempDir;
+using testing_support::WriteFile;
 
 // What the terminal shows of a start-up without a mouse, up to the prompt.
 constexpr std::string_view FailureLines =
@@ -47,6 +48,20 @@ std::vector<std::string> LinesStarting(const std::string& text, std::string_view
     start = end + 1;
   }
   return lines;
+}
+
+// Files of the folder that the game did not find there.
+std::vector<std::string> NewFiles(const std::vector<std::string>& before) {
+  std::vector<std::string> added;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    const std::string name = entry.path().filename().string();
+    if (std::find(before.begin(), before.end(), name) == before.end()) added.push_back(name);
+  }
+  return added;
+}
+
+std::vector<std::string> FolderNames() {
+  return NewFiles({});
 }
 
 class GameBinary : public testing::Test {
@@ -110,6 +125,21 @@ TEST_F(GameBinary, AClosedStdoutLeavesTheJournalAlone) {
   std::filesystem::remove(journal);
   EXPECT_TRUE(text.starts_with("zurpiloneros-journal ")) << text.substr(0, 200);
   EXPECT_EQ(text.find("Comprobando"), std::string::npos);
+}
+
+TEST_F(GameBinary, AFileSizeLimitMakesTheSaveFailAndKeepsTheOldFile) {
+  // Room for the start-up lines on stdout, not for the table the save writes.
+  constexpr rlim_t room = 200;
+  const std::string old_file = "500 ANA\r\n";
+  WriteFile("records.txt", old_file);
+  ASSERT_GT(old_file.size() + 9 * Placeholders().size() / 10, room);
+  const std::vector<std::string> before = FolderNames();
+  const Ending ending =
+      SignalAtTheTitle({.video_driver = "dummy", .file_size_limit = room}, SIGTERM);
+  EXPECT_TRUE(ending.exited && ending.status == 1) << Describe(ending);
+  EXPECT_NE(ending.err.find("\"records.txt\" (errno 27"), std::string::npos) << ending.err;
+  EXPECT_EQ(ReadFile("records.txt"), old_file);
+  EXPECT_EQ(NewFiles(before), std::vector<std::string>{}) << "a temporary was left";
 }
 
 }  // namespace

@@ -168,26 +168,22 @@ TEST_F(SaveKilled, TheNextSaveRemovesTheTemporariesThatKilledSavesLeft) {
   EXPECT_TRUE(OtherFiles().empty()) << OtherFiles().size() << " left, such as " << OtherFiles()[0];
 }
 
-// While it lasts, files can't grow past `bytes`: writes beyond fail with EFBIG, as on a
-// full disk, instead of the signal that would end the process.
+// While it lasts, files can't grow past `bytes`. The signal a write beyond sends keeps its
+// default, which ends the process: the game itself must make it a failing write (EFBIG).
 class FileSizeLimit {
  public:
   explicit FileSizeLimit(rlim_t bytes) {
     getrlimit(RLIMIT_FSIZE, &previous_);
-    previous_handler_ = signal(SIGXFSZ, SIG_IGN);
+    signal(SIGXFSZ, SIG_DFL);
     const rlimit limit{bytes, previous_.rlim_max};
     setrlimit(RLIMIT_FSIZE, &limit);
   }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &previous_);
-    signal(SIGXFSZ, previous_handler_);
-  }
+  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &previous_); }
   FileSizeLimit(const FileSizeLimit&) = delete;
   FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
  private:
   rlimit previous_{};
-  sighandler_t previous_handler_ = SIG_DFL;
 };
 
 sim::RunResult SaveWithRoomFor(rlim_t bytes) {

@@ -253,24 +253,21 @@ TEST_F(Files, OpenFailureIsFatalAndNamesTheError) {
       "Error de fichero: no se pudo abrir \"missing.txt\" (errno 2: No such file or directory).");
 }
 
-// A file size limit makes writes fail (EFBIG) without root or a full disk.
+// A file size limit makes writes fail (EFBIG) without root or a full disk. Its signal keeps
+// its default, which ends the process: the file layer itself must turn it into EFBIG.
 class FileSizeLimit {
  public:
   explicit FileSizeLimit(rlim_t bytes) {
     getrlimit(RLIMIT_FSIZE, &saved_);
-    previous_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_DFL);
     rlimit limit = saved_;
     limit.rlim_cur = bytes;
     setrlimit(RLIMIT_FSIZE, &limit);
   }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, previous_handler_);
-  }
+  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
 
  private:
   rlimit saved_{};
-  void (*previous_handler_)(int) = nullptr;
 };
 
 TEST_F(Files, AFailingWriteIsFatalAndKeepsTheOldFile) {
