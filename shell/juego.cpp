@@ -153,12 +153,11 @@ void QuitFromWindow() {
 }
 
 // A failed start-up ends with a non-zero status, so that a script can tell; also when the
-// window is closed at the prompt.
+// window is closed (Ctrl+C, a signal) during the speed measurement or at the prompt.
 constexpr int FailedStart = 1;
 
-void EndFailedStart() {
-  platform::SetQuitHandler([] { platform::ExitProgram(FailedStart); });
-  PressAnyKey();
+void ExitFailedStart() {
+  platform::ExitProgram(FailedStart);
 }
 
 void MenuLoop() {
@@ -172,9 +171,12 @@ void MenuLoop() {
 int MainProcedure() {
   CreateStructures(GameBoard, Enemies, HighScores, Ok);
   MousePresent = CheckMouse();
+  const bool failed = !Ok || !MousePresent;
+  if (failed) platform::SetQuitHandler(ExitFailedStart);  // a quit in the measurement, too
   DelayScreen(GameDelay, false);
-  if (!Ok || !MousePresent || !platform::SetVideoMode(platform::kGraphicsMode)) {
-    EndFailedStart();
+  if (failed || !platform::SetVideoMode(platform::kGraphicsMode)) {
+    platform::SetQuitHandler(ExitFailedStart);
+    PressAnyKey();
     return FailedStart;
   }
   ConfineMouse();

@@ -112,15 +112,31 @@ TEST(StartupDeathTest, AMachineOutOfMemoryTakesTheFailurePath) {
   EXPECT_FALSE(testing_support::Exists("records.txt"));
 }
 
-TEST(Startup, ClosingTheWindowAtTheFailurePromptStillEndsWithAFailure) {
-  TempDir dir;
-  FreshMachine({.mouse_present = false});
-  WriteFixtureFiles();
-  sim::QuitAt(10 * 1000);
-  const sim::RunResult result = sim::Run(juego::Program);
-  EXPECT_EQ(result.end, sim::End::kExited) << result.message;
-  EXPECT_NE(result.status, 0);
-  EXPECT_FALSE(testing_support::Exists("records.txt"));
+TEST(Startup, ClosingTheWindowDuringAFailingStartStillEndsWithAFailure) {
+  struct Case {
+    const char* what;
+    sim::Options options;
+    std::uint64_t quit_ms;
+    bool measured;  // the measurement got to its end before the quit
+  };
+  const Case cases[] = {
+      {"no mouse, during the measurement", {.mouse_present = false}, 100, false},
+      {"no mouse, at the prompt", {.mouse_present = false}, 10 * 1000, true},
+      {"no room, during the measurement", {.heap_budget = 0}, 100, false},
+      {"no graphics mode, at the prompt", {.graphics_available = false}, 10 * 1000, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    FreshMachine(c.options);
+    WriteFixtureFiles();
+    sim::QuitAt(c.quit_ms);
+    const sim::RunResult result = sim::Run(juego::Program);
+    EXPECT_EQ(result.end, sim::End::kExited) << result.message;
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(sim::ConsoleOutput().find("Finalizada") != std::string::npos, c.measured);
+    EXPECT_FALSE(testing_support::Exists("records.txt"));
+  }
 }
 
 // The intro and the menu ------------------------------------------------------------------
