@@ -123,10 +123,13 @@ void SetHeapBudget(std::size_t bytes) {
 }
 
 void ResetHeap() {
-  // Blocks a finished program left behind are freed, not leaked.
+  // Blocks a finished program left behind are freed, not leaked. The cushion is kept
+  // for the next program: taking megabytes from the system for every one of thousands
+  // of short runs (tests, fuzz inputs) would cost more than the runs themselves.
   for (const auto& [block, bytes] : ledger.blocks) ::operator delete(block);
-  ReleaseCushion();
+  void* cushion = std::exchange(ledger.cushion, nullptr);
   ledger = Ledger{};
+  ledger.cushion = cushion;
 }
 
 }  // namespace core
