@@ -21,8 +21,11 @@ int Shown(int glyph) {
   return 255 - glyph;
 }
 
-bool Mapped(int c, int left_out) {
-  return c != 0 && c != 32 && c != 255 && c != 178 && c != left_out;
+// The character stood_in_for has no glyph of its own: the glyph of 'X' stands in for it.
+constexpr int kStandIn = 'X';
+
+bool Mapped(int c, int left_out, int stood_in_for) {
+  return c != 0 && c != 32 && c != 255 && c != 178 && c != left_out && c != stood_in_for;
 }
 
 void Put(Bytes& bytes, std::uint32_t value, int size) {
@@ -49,25 +52,29 @@ void PutUtf8(Bytes& bytes, char32_t c) {
   }
 }
 
-Bytes Psf2(int left_out) {
+char32_t CodePoint(int c) {
+  return cp437::kUnicode[static_cast<std::size_t>(c)];
+}
+
+Bytes Psf2(int left_out, int stood_in_for) {
   Bytes bytes;
   for (const std::uint32_t field : {0x864AB572u, 0u, 32u, 1u, 256u, 16u, 16u, 8u})
     Put(bytes, field, 4);
   PutGlyphs(bytes);
   for (int g = 0; g < 256; ++g) {
-    if (Mapped(Shown(g), left_out))
-      PutUtf8(bytes, cp437::kUnicode[static_cast<std::size_t>(Shown(g))]);
+    if (Mapped(Shown(g), left_out, stood_in_for)) PutUtf8(bytes, CodePoint(Shown(g)));
+    if (Shown(g) == kStandIn && stood_in_for >= 0) PutUtf8(bytes, CodePoint(stood_in_for));
     bytes.push_back(0xFF);
   }
   return bytes;
 }
 
-Bytes Psf1(int left_out) {
+Bytes Psf1(int left_out, int stood_in_for) {
   Bytes bytes = {0x36, 0x04, 0x02, 16};
   PutGlyphs(bytes);
   for (int g = 0; g < 256; ++g) {
-    if (Mapped(Shown(g), left_out))
-      Put(bytes, cp437::kUnicode[static_cast<std::size_t>(Shown(g))], 2);
+    if (Mapped(Shown(g), left_out, stood_in_for)) Put(bytes, CodePoint(Shown(g)), 2);
+    if (Shown(g) == kStandIn && stood_in_for >= 0) Put(bytes, CodePoint(stood_in_for), 2);
     Put(bytes, 0xFFFE, 2);  // a sequence, which the converter must not take as a code point
     Put(bytes, 'A', 2);
     Put(bytes, 0xFFFF, 2);
@@ -97,13 +104,13 @@ std::vector<int> FirstRows() {
   return rows;
 }
 
-class FontConverter : public testing::TestWithParam<Bytes (*)(int)> {
+class FontConverter : public testing::TestWithParam<Bytes (*)(int, int)> {
  protected:
   testing_support::TempDir folder_;
 };
 
 TEST_P(FontConverter, TakesEachGlyphThroughTheUnicodeTable) {
-  WriteGzip("font.psf.gz", GetParam()(-1));
+  WriteGzip("font.psf.gz", GetParam()(-1, -1));
   ASSERT_EQ(Convert("font.psf.gz"), 0) << testing_support::ReadFile("errors.txt");
   const std::vector<int> rows = FirstRows();
   ASSERT_EQ(rows.size(), 256u);
@@ -115,11 +122,25 @@ TEST_P(FontConverter, TakesEachGlyphThroughTheUnicodeTable) {
 }
 
 TEST_P(FontConverter, AMissingGlyphIsAnErrorNamingIt) {
-  WriteGzip("font.psf.gz", GetParam()(0xA4));
+  WriteGzip("font.psf.gz", GetParam()(0xA4, -1));
   EXPECT_EQ(Convert("font.psf.gz"), 1);
   EXPECT_NE(testing_support::ReadFile("errors.txt").find("glyphs 164"), std::string::npos)
       << testing_support::ReadFile("errors.txt");
   EXPECT_FALSE(testing_support::Exists("font.cpp"));
+}
+
+// A glyph listed after another character is only a stand-in for it (a single line for a
+// double one): the converter's own drawing wins, and the stand-in serves only without one.
+TEST_P(FontConverter, AStandInGlyphServesOnlyWhereNothingIsDrawnInstead) {
+  for (const auto& [code, expected] : {std::pair{0xCD, 0}, std::pair{0xA4, Shown(kStandIn)}}) {
+    SCOPED_TRACE(code);
+    WriteGzip("font.psf.gz", GetParam()(-1, code));
+    ASSERT_EQ(Convert("font.psf.gz"), 0) << testing_support::ReadFile("errors.txt");
+    const std::vector<int> rows = FirstRows();
+    ASSERT_EQ(rows.size(), 256u);
+    EXPECT_EQ(rows[static_cast<std::size_t>(code)], expected);
+    EXPECT_EQ(rows[kStandIn], Shown(kStandIn));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, FontConverter, testing::Values(Psf1, Psf2));

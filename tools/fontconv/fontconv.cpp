@@ -1,9 +1,11 @@
 // fontconv.cpp -- turns the gzipped 8 x 16 PSF console font into the game's CP437 font table
 //
 // Usage: fontconv <font.psf.gz> <font.cpp>. Each CP437 byte gets the glyph that the
-// font's Unicode map gives for it; the few glyphs such fonts lack are drawn here.
+// font's Unicode map gives as that character's own; the glyphs such fonts lack, or have
+// only a stand-in for (a single line for a double one), are drawn here.
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +16,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -24,10 +27,17 @@ constexpr int kHeight = 16;
 using Glyph = std::array<std::uint8_t, kHeight>;
 using Bytes = std::vector<std::uint8_t>;
 
+// A glyph's entry in the Unicode map lists its own character first, then the ones it
+// stands in for.
 struct Font {
   std::vector<Glyph> glyphs;
-  std::map<char32_t, std::size_t> by_code_point;
+  std::map<char32_t, std::size_t> own;
+  std::map<char32_t, std::size_t> stand_in;
 };
+
+void MapCodePoint(Font& font, char32_t code_point, std::size_t glyph, bool first) {
+  (first ? font.own : font.stand_in).emplace(code_point, glyph);
+}
 
 Bytes ReadGzip(const std::string& path) {
   gzFile in = gzopen(path.c_str(), "rb");
@@ -68,11 +78,11 @@ void ReadGlyphs(Font& font, const Bytes& bytes, std::size_t at, std::size_t coun
 void ReadPsf1Table(Font& font, const Bytes& bytes, std::size_t at) {
   for (std::size_t glyph = 0; glyph < font.glyphs.size(); ++glyph) {
     bool in_sequences = false;
-    for (;; at += 2) {
+    for (bool first = true;; at += 2) {
       const std::uint32_t code = Little(bytes, at, 2);
       if (code == 0xFFFF) break;
       if (code == 0xFFFE) in_sequences = true;
-      if (!in_sequences) font.by_code_point.emplace(code, glyph);
+      if (!in_sequences) MapCodePoint(font, code, glyph, std::exchange(first, false));
     }
     at += 2;
   }
@@ -87,7 +97,8 @@ void ReadPsf2Table(Font& font, const Bytes& bytes, std::size_t at) {
                       bytes.begin() + static_cast<std::ptrdiff_t>(end));
     entry = entry.substr(0, entry.find('\xFE'));
     for (std::size_t i = 0; i < entry.size();) {
-      font.by_code_point.emplace(cp437::DecodeUtf8(entry, i), glyph);
+      const bool first = i == 0;
+      MapCodePoint(font, cp437::DecodeUtf8(entry, i), glyph, first);
     }
     at = end + 1;
   }
@@ -130,7 +141,8 @@ struct Art {
   std::array<const char*, kHeight> rows;
 };
 
-// Glyphs console fonts often lack: the pictograms of the control codes and the house of 127.
+// Glyphs console fonts often lack (or have only a stand-in for): the pictograms of the control
+// codes and the house of 127.
 // clang-format off
 constexpr Art kArt[] = {
     {1, {
@@ -493,6 +505,24 @@ constexpr Art kArt[] = {
         "........",
         "........",
     }},
+    {30, {
+        "........",
+        "........",
+        "........",
+        "........",
+        "...#....",
+        "...#....",
+        "..###...",
+        "..###...",
+        ".#####..",
+        ".#####..",
+        "#######.",
+        "#######.",
+        "........",
+        "........",
+        "........",
+        "........",
+    }},
     {127, {
         "........",
         "........",
@@ -563,16 +593,98 @@ std::optional<Glyph> BlockGlyph(int c) {
   }
 }
 
+// The box-drawing characters with a double line: which arms they have, and whether their
+// vertical and horizontal lines are double.
+struct Box {
+  int code;
+  const char* arms;  // of "udlr": up, down, left, right
+  bool double_vertical;
+  bool double_horizontal;
+};
+
+constexpr Box kBoxes[] = {
+    {0xB5, "udl", false, true},  {0xB6, "udl", true, false},  {0xB7, "dl", true, false},
+    {0xB8, "dl", false, true},   {0xB9, "udl", true, true},   {0xBA, "ud", true, true},
+    {0xBB, "dl", true, true},    {0xBC, "ul", true, true},    {0xBD, "ul", true, false},
+    {0xBE, "ul", false, true},   {0xC6, "udr", false, true},  {0xC7, "udr", true, false},
+    {0xC8, "ur", true, true},    {0xC9, "dr", true, true},    {0xCA, "ulr", true, true},
+    {0xCB, "dlr", true, true},   {0xCC, "udr", true, true},   {0xCD, "lr", true, true},
+    {0xCE, "udlr", true, true},  {0xCF, "ulr", false, true},  {0xD0, "ulr", true, false},
+    {0xD1, "dlr", false, true},  {0xD2, "dlr", true, false},  {0xD3, "ur", true, false},
+    {0xD4, "ur", false, true},   {0xD5, "dr", false, true},   {0xD6, "dr", true, false},
+    {0xD7, "udlr", true, false}, {0xD8, "udlr", false, true},
+};
+
+struct Span {
+  int from;
+  int to;  // included
+};
+
+// The font's single lines: columns 3 and 4 down, row 7 across. A double line is two such
+// strokes with two pixels between them, around the single one.
+constexpr Span kSingleColumns{3, 4};
+constexpr Span kLeftColumns{1, 2};
+constexpr Span kRightColumns{5, 6};
+constexpr int kSingleRow = 7;
+constexpr int kTopRow = 6;
+constexpr int kBottomRow = 9;
+
+void Lit(Glyph& glyph, Span rows, Span columns) {
+  for (int row = rows.from; row <= rows.to; ++row) {
+    for (int x = columns.from; x <= columns.to; ++x) {
+      glyph[static_cast<std::size_t>(row)] |= static_cast<std::uint8_t>(0x80 >> x);
+    }
+  }
+}
+
+// Each arm is drawn as its strokes from the cell's edge inwards. A stroke with an arm beside
+// it turns there at the nearer line across; one without runs on to the farther line, so
+// corners nest and tees close. A single line between two arms runs straight through.
+Glyph BoxDrawn(const Box& box) {
+  const auto has = [&](char arm) {
+    return std::string_view(box.arms).find(arm) != std::string_view::npos;
+  };
+  const Span left = box.double_vertical ? kLeftColumns : kSingleColumns;
+  const Span right = box.double_vertical ? kRightColumns : kSingleColumns;
+  const int top = box.double_horizontal ? kTopRow : kSingleRow;
+  const int bottom = box.double_horizontal ? kBottomRow : kSingleRow;
+  Glyph glyph{};
+  if (!box.double_vertical && has('u') && has('d')) Lit(glyph, {0, 15}, kSingleColumns);
+  if (!box.double_horizontal && has('l') && has('r')) Lit(glyph, {kSingleRow, kSingleRow}, {0, 7});
+  for (const auto& [side, columns] : {std::pair{'l', left}, std::pair{'r', right}}) {
+    if (has('u')) Lit(glyph, {0, has(side) ? top : bottom}, columns);
+    if (has('d')) Lit(glyph, {has(side) ? bottom : top, 15}, columns);
+  }
+  for (const auto& [side, row] : {std::pair{'u', top}, std::pair{'d', bottom}}) {
+    if (has('l')) Lit(glyph, {row, row}, {0, has(side) ? left.to : right.to});
+    if (has('r')) Lit(glyph, {row, row}, {has(side) ? right.from : left.from, 7});
+  }
+  return glyph;
+}
+
+// Upside down, about the middle of the cell.
+Glyph Flipped(Glyph glyph) {
+  std::reverse(glyph.begin(), glyph.end());
+  return glyph;
+}
+
 std::optional<Glyph> DrawnGlyph(int c) {
+  constexpr int kUpTriangle = 30;
+  constexpr int kDownTriangle = 31;
+  if (c == kDownTriangle) return Flipped(*DrawnGlyph(kUpTriangle));
   for (const Art& art : kArt) {
     if (art.code == c) return FromArt(art);
+  }
+  for (const Box& box : kBoxes) {
+    if (box.code == c) return BoxDrawn(box);
   }
   return BlockGlyph(c);
 }
 
-std::optional<Glyph> FontGlyph(const Font& font, char32_t code_point) {
-  const auto found = font.by_code_point.find(code_point);
-  if (found == font.by_code_point.end()) return std::nullopt;
+std::optional<Glyph> FontGlyph(const Font& font, const std::map<char32_t, std::size_t>& map,
+                               char32_t code_point) {
+  const auto found = map.find(code_point);
+  if (found == map.end()) return std::nullopt;
   return font.glyphs[found->second];
 }
 
@@ -580,10 +692,13 @@ bool IsBlank(int c) {
   return c == 0 || c == 32 || c == 255;
 }
 
+// The font's own glyph, else ours, else the font's stand-in.
 std::optional<Glyph> Cp437Glyph(const Font& font, int c) {
   if (IsBlank(c)) return Glyph{};
-  if (auto glyph = FontGlyph(font, cp437::kUnicode[static_cast<std::size_t>(c)])) return glyph;
-  return DrawnGlyph(c);
+  const char32_t code_point = cp437::kUnicode[static_cast<std::size_t>(c)];
+  if (auto glyph = FontGlyph(font, font.own, code_point)) return glyph;
+  if (auto glyph = DrawnGlyph(c)) return glyph;
+  return FontGlyph(font, font.stand_in, code_point);
 }
 
 std::array<Glyph, 256> Cp437Glyphs(const Font& font) {
