@@ -1,8 +1,8 @@
 // audio.cpp -- the speaker on the SDL audio device
 //
-// Beeps are written into a timeline stamped with the device clock; the callback
-// plays that timeline a fixed latency behind the clock, so what sounds is decided
-// by the time stamps, never by when a callback happens to run.
+// Beeps are queued with their times on the device clock; the callback places them on its
+// stream a latency behind the clock, so what sounds is decided by the time stamps, never by
+// when a callback happens to run.
 #include "platform/sdl/audio.h"
 
 #include <SDL.h>
@@ -19,9 +19,7 @@ namespace {
 
 struct Stream {
   std::mutex mutex;
-  ToneTimeline timeline;
-  std::optional<Speaker> speaker;
-  std::optional<SampleClock> clock;
+  std::optional<SpeakerStream> speaker;
 };
 
 SDL_AudioDeviceID device = 0;
@@ -31,8 +29,7 @@ void Callback(void*, Uint8* bytes, int length) {
   const std::span<float> out(reinterpret_cast<float*>(bytes),
                              static_cast<std::size_t>(length) / sizeof(float));
   const std::lock_guard lock(stream.mutex);
-  const double start = stream.clock->NextBlock(static_cast<double>(clock::Now()), out.size());
-  stream.speaker->Render(stream.timeline, start, out);
+  stream.speaker->Render(static_cast<double>(clock::Now()), out);
 }
 
 }  // namespace
@@ -47,8 +44,7 @@ void Open() {
   SDL_AudioSpec got{};
   device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (device == 0) return;
-  stream.speaker.emplace(got.freq);
-  stream.clock.emplace(got.freq, kLatencyUs);
+  stream.speaker.emplace(got.freq, kLatencyUs);
   SDL_PauseAudioDevice(device, 0);
 }
 
@@ -61,7 +57,7 @@ void Close() {
 void AddTone(std::uint16_t frequency, std::uint64_t start, std::uint64_t end) {
   if (device == 0) return;
   const std::lock_guard lock(stream.mutex);
-  stream.timeline.Add(frequency, start, end);
+  stream.speaker->Add({frequency, start, end});
 }
 
 }  // namespace platform::sdl::audio

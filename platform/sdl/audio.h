@@ -6,11 +6,11 @@
 namespace platform::sdl::audio {
 
 // The stream asked of the device: blocks of kBlockSamples at kSampleRate (the device may
-// choose another rate), playing the timeline kLatencyUs behind the device clock: more than
-// one block's worth, with room for callbacks that come early.
+// choose another rate), sounding each tone kLatencyUs after its time: room for a block and
+// for callbacks that come late (a tone later still is shifted, never lost).
 inline constexpr int kSampleRate = 48000;
 inline constexpr int kBlockSamples = 256;
-inline constexpr double kLatencyUs = 20'000.0;
+inline constexpr double kLatencyUs = 15'000.0;
 
 // Opens the audio device and starts its callback; without a device there is
 // simply no sound. Needs SDL's audio subsystem.

@@ -1,6 +1,7 @@
-// speaker.cpp -- the PC speaker's square wave, rendered from a timeline of tones
+// speaker.cpp -- the PC speaker's square wave, rendered from a queue of tones
 #include "platform/sdl/speaker.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -13,10 +14,17 @@ constexpr float kVolume = 0.25f;
 constexpr double kHighPassHz = 150.0;
 constexpr double kLowPassHz = 6000.0;
 
-// Farther off than this (the first block, a stalled device) the stream jumps.
+// Farther off than this (the first block, a stalled device) the stream jumps to the callback.
 constexpr double kResyncUs = 100'000.0;
-// Smaller offsets are closed a little at every block, too little to hear.
-constexpr double kCatchUp = 1.0 / 128.0;
+// The loop's bandwidth: slow enough to smooth out callbacks that come in bursts, fast enough
+// to learn the device's rate within a second.
+constexpr double kLoopHz = 0.5;
+// The learnt rate stays this close to the nominal one, whatever the callbacks do: room for the
+// drivers that take their stream 4.5 % fast, while a starved callback thread (a loaded
+// machine) cannot make a 1 ms tone much shorter in the stream.
+constexpr double kRateSlack = 0.08;
+// A tone that ended this long before its place came (the device stalled) is not played late.
+constexpr double kStaleUs = 100'000.0;
 
 // The correction that turns a step of the naive wave into a band-limited one;
 // t is the phase since the step, dt the phase advance of one sample.
@@ -39,36 +47,27 @@ float PoleGain(double corner_hz, int sample_rate) {
 
 }  // namespace
 
-void ToneTimeline::Add(std::uint16_t frequency, std::uint64_t start, std::uint64_t end) {
-  while (!tones_.empty() && tones_.back().end > start) {
-    if (tones_.back().start >= start) {
-      tones_.pop_back();
-    } else {
-      tones_.back().end = start;
-    }
-  }
-  if (frequency >= kLowestAudibleFrequency && end > start) {
-    tones_.push_back({frequency, start, end});
-  }
-}
+StreamClock::StreamClock(int sample_rate, double latency_us)
+    : nominal_sample_us_(1e6 / sample_rate),
+      latency_us_(latency_us),
+      sample_us_(nominal_sample_us_) {}
 
-std::uint16_t ToneTimeline::FrequencyAt(std::uint64_t t) {
-  while (!tones_.empty() && tones_.front().end <= t) tones_.pop_front();
-  if (tones_.empty() || tones_.front().start > t) return 0;
-  return tones_.front().frequency;
-}
-
-SampleClock::SampleClock(int sample_rate, double latency_us)
-    : sample_us_(1e6 / sample_rate), latency_us_(latency_us) {}
-
-double SampleClock::NextBlock(double now_us, std::size_t samples) {
-  const double target = now_us - latency_us_;
-  double start = target;
-  if (next_us_ && std::abs(target - *next_us_) <= kResyncUs) {
-    start = *next_us_ + (target - *next_us_) * kCatchUp;
+// A second-order delay-locked loop: the prediction of each callback's time is pulled towards
+// the time it came at, and the period per sample towards the one the callbacks keep.
+StreamClock::Block StreamClock::NextBlock(double now_us, std::size_t samples) {
+  const double count = static_cast<double>(std::max<std::size_t>(samples, 1));
+  double smoothed = now_us;
+  double error = 0.0;
+  if (next_us_ && std::abs(now_us - *next_us_) <= kResyncUs) {
+    smoothed = *next_us_;
+    error = now_us - smoothed;
   }
-  next_us_ = start + sample_us_ * static_cast<double>(samples);
-  return start;
+  const double omega = 2.0 * std::numbers::pi * kLoopHz * count * nominal_sample_us_ * 1e-6;
+  sample_us_ += omega * omega * error / count;
+  sample_us_ = std::clamp(sample_us_, nominal_sample_us_ * (1.0 - kRateSlack),
+                          nominal_sample_us_ * (1.0 + kRateSlack));
+  next_us_ = smoothed + count * sample_us_ + std::numbers::sqrt2 * omega * error;
+  return {smoothed - latency_us_, sample_us_};
 }
 
 Speaker::Speaker(int sample_rate)
@@ -76,19 +75,17 @@ Speaker::Speaker(int sample_rate)
       high_pass_gain_(PoleGain(kHighPassHz, sample_rate)),
       low_pass_gain_(PoleGain(kLowPassHz, sample_rate)) {}
 
-void Speaker::Render(ToneTimeline& timeline, double first_us, std::span<float> out) {
-  const double sample_us = 1e6 / sample_rate_;
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    const double t = first_us + static_cast<double>(i) * sample_us;
-    const auto frequency = timeline.FrequencyAt(t <= 0.0 ? 0 : static_cast<std::uint64_t>(t));
-    out[i] = Filter(Oscillate(frequency));
-  }
+float Speaker::Next(std::uint16_t frequency) {
+  return Filter(Oscillate(frequency));
 }
 
-// The phase runs on across tones, so a change of note makes no click of its own.
+// The phase runs on from one tone to the next, so a change of note makes no click of its own.
 float Speaker::Oscillate(std::uint16_t frequency) {
   // A square wave above half the sample rate has nothing below it to hear.
-  if (frequency == 0 || 2 * frequency >= sample_rate_) return 0.0f;
+  if (frequency < kLowestAudibleFrequency || 2 * frequency >= sample_rate_) {
+    phase_ = 0.0;
+    return 0.0f;
+  }
   const double dt = static_cast<double>(frequency) / sample_rate_;
   phase_ += dt;
   if (phase_ >= 1.0) phase_ -= 1.0;
@@ -103,6 +100,61 @@ float Speaker::Filter(float x) {
   last_input_ = x;
   low_passed_ = high_passed_ + low_pass_gain_ * (low_passed_ - high_passed_);
   return low_passed_;
+}
+
+ToneSequencer::ToneSequencer(int sample_rate, double latency_us)
+    : clock_(sample_rate, latency_us) {}
+
+void ToneSequencer::Add(Tone tone) {
+  while (!waiting_.empty() && waiting_.back().end > tone.start) {
+    if (waiting_.back().start >= tone.start) {
+      waiting_.pop_back();
+    } else {
+      waiting_.back().end = tone.start;
+    }
+  }
+  if (tone.end > tone.start) waiting_.push_back(tone);
+}
+
+void ToneSequencer::Sequence(double now_us, std::span<std::uint16_t> out) {
+  const StreamClock::Block block = clock_.NextBlock(now_us, out.size());
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    if (left_ == 0)
+      StartDue(block.first_us + static_cast<double>(i) * block.sample_us, block.sample_us);
+    if (left_ == 0) {
+      out[i] = 0;
+    } else {
+      out[i] = frequency_;
+      --left_;
+    }
+  }
+}
+
+// Starts the first waiting tone whose time has come at clock time t, or that follows on from
+// the tone that just ended; its length is counted in samples of the device's learnt rate.
+void ToneSequencer::StartDue(double t, double sample_us) {
+  while (!waiting_.empty()) {
+    const Tone tone = waiting_.front();
+    const bool follows_on = tone.start <= last_end_;
+    if (!follows_on && static_cast<double>(tone.start) > t) return;
+    waiting_.pop_front();
+    if (static_cast<double>(tone.end) + kStaleUs < t) continue;
+    last_end_ = tone.end;
+    frequency_ = tone.frequency;
+    left_ = static_cast<std::size_t>(
+        std::lround(static_cast<double>(tone.end - tone.start) / sample_us));
+    if (left_ > 0) return;
+  }
+}
+
+SpeakerStream::SpeakerStream(int sample_rate, double latency_us)
+    : sequencer_(sample_rate, latency_us), speaker_(sample_rate) {}
+
+void SpeakerStream::Render(double now_us, std::span<float> out) {
+  frequencies_.resize(out.size());
+  sequencer_.Sequence(now_us, frequencies_);
+  std::transform(frequencies_.begin(), frequencies_.end(), out.begin(),
+                 [this](std::uint16_t frequency) { return speaker_.Next(frequency); });
 }
 
 }  // namespace platform::sdl

@@ -1,6 +1,6 @@
-// speaker.h -- the PC speaker's square wave, rendered from a timeline of tones
+// speaker.h -- the PC speaker's square wave, rendered from a queue of tones
 //
-// Plain code with no SDL in it: the audio callback drives it, and tests run it alone.
+// Plain code with no SDL in it: an audio callback drives it, and tests run it alone.
 #pragma once
 
 #include <cstddef>
@@ -8,53 +8,48 @@
 #include <deque>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace platform::sdl {
 
 // 18 Hz or less leaves the speaker silent.
 inline constexpr std::uint16_t kLowestAudibleFrequency = 19;
 
-// The tones to sound, by device time in microseconds. Like the speaker, it sounds
-// one frequency at a time: a tone cuts short whatever it overlaps.
-class ToneTimeline {
- public:
-  void Add(std::uint16_t frequency, std::uint64_t start, std::uint64_t end);
-  // The frequency sounding at time t, 0 for silence. Times asked must not go back:
-  // tones that ended by t are forgotten.
-  std::uint16_t FrequencyAt(std::uint64_t t);
-  bool Empty() const { return tones_.empty(); }
+// A tone asked for on the monotonic clock, in microseconds.
+struct Tone {
+  std::uint16_t frequency;
+  std::uint64_t start;
+  std::uint64_t end;
+};
 
- private:
-  struct Tone {
-    std::uint16_t frequency;
-    std::uint64_t start;
-    std::uint64_t end;
+// Where the device's blocks of samples fall on the monotonic clock. The callbacks' times are
+// smoothed by a delay-locked loop, which also learns how fast the device really takes its
+// samples: a device may well consume its stream a few per cent off its nominal rate.
+class StreamClock {
+ public:
+  struct Block {
+    double first_us;   // the clock time the block's first sample stands for
+    double sample_us;  // the clock time one sample stands for
   };
-  std::deque<Tone> tones_;
-};
-
-// Places the audio stream's blocks of samples on the device clock: each block plays
-// the timeline a fixed latency behind the time it is asked for, following on from the
-// block before without a gap, and slowly pulled back when the two clocks drift apart.
-class SampleClock {
- public:
-  SampleClock(int sample_rate, double latency_us);
-  // The device time of the first sample of a block of `samples` asked for at now_us.
-  double NextBlock(double now_us, std::size_t samples);
+  StreamClock(int sample_rate, double latency_us);
+  // The block of `samples` asked for by a callback at now_us: it plays the clock latency_us
+  // behind the callback's smoothed time.
+  Block NextBlock(double now_us, std::size_t samples);
 
  private:
-  double sample_us_;
+  double nominal_sample_us_;
   double latency_us_;
-  std::optional<double> next_us_;  // where the block after the last one begins
+  double sample_us_;
+  std::optional<double> next_us_;  // the smoothed time the next callback is expected at
 };
 
-// A band-limited square wave (PolyBLEP) through a speaker-like band-pass.
+// A band-limited square wave (PolyBLEP) through a speaker-like band-pass, one sample at a time.
 class Speaker {
  public:
   explicit Speaker(int sample_rate);
-  // Fills out with the sound of the timeline from device time first_us on, one
-  // sample every 1 / sample_rate seconds.
-  void Render(ToneTimeline& timeline, double first_us, std::span<float> out);
+  // The next sample of the frequency (0 for silence). A tone that starts from silence starts
+  // at the same point of its wave, so a sound always begins the same way.
+  float Next(std::uint16_t frequency);
 
  private:
   float Oscillate(std::uint16_t frequency);
@@ -67,6 +62,42 @@ class Speaker {
   float last_input_ = 0.0f;
   float high_passed_ = 0.0f;
   float low_passed_ = 0.0f;
+};
+
+// The tones in the order they were asked for, each placed on the samples of the stream. A tone
+// never sounds before its time, and always for its whole length: one that comes too late for
+// its place is shifted, not clipped, and a tone that starts where the one before ended follows
+// it without a gap. Like the speaker, it sounds one tone at a time.
+class ToneSequencer {
+ public:
+  ToneSequencer(int sample_rate, double latency_us);
+  // A tone cuts short any tone still waiting that it overlaps.
+  void Add(Tone tone);
+  // The frequency of every sample of the block asked for at now_us, 0 for silence.
+  void Sequence(double now_us, std::span<std::uint16_t> out);
+
+ private:
+  void StartDue(double t, double sample_us);
+
+  StreamClock clock_;
+  std::deque<Tone> waiting_;
+  std::uint16_t frequency_ = 0;  // of the tone sounding
+  std::size_t left_ = 0;         // its samples still to come
+  std::uint64_t last_end_ = 0;   // the end, as asked, of the last tone started
+};
+
+// The speaker's sound: the sequencer's tones through the square wave.
+class SpeakerStream {
+ public:
+  SpeakerStream(int sample_rate, double latency_us);
+  void Add(Tone tone) { sequencer_.Add(tone); }
+  // Fills out with the block a callback at now_us asks for.
+  void Render(double now_us, std::span<float> out);
+
+ private:
+  ToneSequencer sequencer_;
+  Speaker speaker_;
+  std::vector<std::uint16_t> frequencies_;
 };
 
 }  // namespace platform::sdl

@@ -62,3 +62,73 @@ check_placeholder_records() {
   [ "$(wc -c <"$file")" -eq 260 ] || fail "$file has $(wc -c <"$file") bytes, not 260"
   [ "$(wc -l <"$file")" -eq 10 ] || fail "$file has $(wc -l <"$file") lines, not 10"
 }
+
+# Screenshots of the game running in the folder $shots_dir.
+shot_count() {
+  ls "$shots_dir" | grep -c '^zurpiloneros-.*\.png$' || true
+}
+
+# F12, and the name of the shot it wrote.
+screenshot() {
+  before=$(shot_count)
+  keys F12
+  tries=0
+  while [ "$(shot_count)" -eq "$before" ]; do
+    tries=$((tries + 1))
+    [ "$tries" -le 50 ] || fail "F12 wrote no screenshot"
+    sleep 0.1
+  done
+  sleep 0.3  # written in one go, but let it finish
+  shot=$shots_dir/$(printf 'zurpiloneros-%03d.png' "$((before + 1))")
+}
+
+# Screenshots until one shows that picture (a minute at most).
+wait_for_screen() {
+  tries=0
+  while :; do
+    screenshot
+    cmp -s "$shot" "$1" && return
+    tries=$((tries + 1))
+    [ "$tries" -le 60 ] || fail "the screen never became $1"
+    sleep 1
+  done
+}
+
+# Round the border of the board with the left button held, where the enemies come in.
+drag_round_the_board() {
+  xdotool mousemove --window "$window" 176 96 mousedown 1
+  for x in $(seq 176 24 464); do xdotool mousemove --window "$window" "$x" 96 sleep 0.04; done
+  for y in $(seq 96 24 384); do xdotool mousemove --window "$window" 464 "$y" sleep 0.04; done
+  for x in $(seq 464 -24 176); do xdotool mousemove --window "$window" "$x" 384 sleep 0.04; done
+  for y in $(seq 384 -24 96); do xdotool mousemove --window "$window" 176 "$y" sleep 0.04; done
+  xdotool mouseup 1
+}
+
+# Past the title and the story (read after its melody) to the menu, shown as picture $1, and
+# into a game.
+start_a_game() {
+  keys space space
+  wait_for_screen "$1"
+  keys j
+  sleep 1
+}
+
+# The end of the game, a name if the score made the table, the key that leaves the table, and
+# Escape in the menu (picture $1).
+end_the_game() {
+  keys Escape
+  xdotool type --delay 60 Xu
+  keys Return x
+  wait_for_screen "$1"
+  keys Escape
+}
+
+# A folder $2 to run the game of folder $1 in, with links to its data files; its screenshots
+# are the ones looked at.
+link_game_data() {
+  mkdir -p "$2"
+  for file in "$1"/*.rle "$1"/*.raw "$1"/*.mus; do
+    ln -s "$file" "$2/"
+  done
+  shots_dir=$2
+}

@@ -1,32 +1,34 @@
-// speaker_test.cpp -- the speaker's square wave rendered from its timeline, without a device
+// speaker_test.cpp -- the speaker's square wave and its tones on the stream, without a device
 #include "platform/sdl/speaker.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <numbers>
+#include <string>
 #include <vector>
 
 namespace {
 
 using platform::sdl::Speaker;
-using platform::sdl::ToneTimeline;
+using platform::sdl::SpeakerStream;
+using platform::sdl::Tone;
+using platform::sdl::ToneSequencer;
 
 constexpr int kRate = 48000;
 constexpr double kSampleUs = 1e6 / kRate;
-
-std::vector<float> Render(ToneTimeline& timeline, double first_us, std::size_t samples) {
-  Speaker speaker(kRate);
-  std::vector<float> out(samples);
-  speaker.Render(timeline, first_us, out);
-  return out;
-}
+constexpr std::size_t kBlock = 256;
+constexpr double kBlockUs = kBlock * kSampleUs;
+constexpr double kLatencyUs = 20'000.0;
 
 std::vector<float> RenderTone(std::uint16_t frequency, std::size_t samples) {
-  ToneTimeline timeline;
-  timeline.Add(frequency, 0, static_cast<std::uint64_t>(samples * kSampleUs) + 1);
-  return Render(timeline, 0.0, samples);
+  Speaker speaker(kRate);
+  std::vector<float> wave(samples);
+  for (float& sample : wave) sample = speaker.Next(frequency);
+  return wave;
 }
 
 // The positions of the upward zero crossings, from sample `from` on.
@@ -74,41 +76,6 @@ TEST(Speaker, EighteenHertzOrLessIsSilence) {
   EXPECT_GT(Rms(RenderTone(19, kRate), 0, kRate), 0.01);
 }
 
-TEST(Speaker, ToneSoundsFromItsTimeStampOn) {
-  ToneTimeline timeline;
-  timeline.Add(1000, 10'000, 20'000);
-  // Rendering from 5 ms on: the tone begins 5 ms, 240 samples, into the block.
-  const auto wave = Render(timeline, 5'000.0, kRate / 50);
-  for (std::size_t i = 0; i < 240; ++i) ASSERT_EQ(wave[i], 0.0f) << i;
-  EXPECT_NE(wave[241], 0.0f);
-  EXPECT_GT(Rms(wave, 240, 480), 0.05);
-}
-
-TEST(Speaker, BackToBackShortTonesLeaveNoGap) {
-  ToneTimeline timeline;
-  timeline.Add(2000, 10'000, 11'000);
-  timeline.Add(2500, 11'000, 12'000);
-  ToneTimeline copy = timeline;
-  for (std::uint64_t t = 10'000; t < 12'000; ++t) ASSERT_NE(copy.FrequencyAt(t), 0) << t;
-  EXPECT_EQ(copy.FrequencyAt(12'000), 0);
-
-  const auto wave = Render(timeline, 0.0, 600);  // 12.5 ms
-  const double whole = Rms(wave, 480, 96);
-  for (std::size_t from = 480; from < 576; from += 12) {
-    EXPECT_GT(Rms(wave, from, 12), whole / 2) << "quiet at sample " << from;
-  }
-}
-
-TEST(Speaker, LaterToneCutsAnEarlierOneShort) {
-  ToneTimeline timeline;
-  timeline.Add(440, 0, 10'000);
-  timeline.Add(880, 5'000, 6'000);
-  EXPECT_EQ(timeline.FrequencyAt(4'999), 440);
-  EXPECT_EQ(timeline.FrequencyAt(5'000), 880);
-  EXPECT_EQ(timeline.FrequencyAt(6'000), 0);
-  EXPECT_TRUE(timeline.Empty());
-}
-
 TEST(Speaker, HighNotesDoNotAlias) {
   // A naive 7 kHz square folds its 7th harmonic (49 kHz) down to 1 kHz, at 1/7 of
   // the fundamental; the 5th (35 kHz) lands on 13 kHz.
@@ -118,43 +85,240 @@ TEST(Speaker, HighNotesDoNotAlias) {
   EXPECT_LT(Amplitude(wave, 13000) / fundamental, 0.05);
 }
 
-}  // namespace
-
-namespace {
-
-using platform::sdl::SampleClock;
-
-constexpr double kLatencyUs = 30'000.0;
-constexpr std::size_t kBlock = 512;
-constexpr double kBlockUs = kBlock * kSampleUs;
-
-// Callbacks come unevenly (up to 2.5 ms early or late), and the sound card's clock
-// runs 0.1 % fast against the device clock.
-double CallbackTime(int block) {
-  const double jitter = ((block * 7919) % 11 - 5) * 500.0;
-  return 1'000'000.0 + block * kBlockUs * 0.999 + jitter;
+TEST(Speaker, EverySoundFromSilenceBeginsAlike) {
+  Speaker speaker(kRate);
+  std::vector<float> first;
+  std::vector<float> again;
+  for (int i = 0; i < 37; ++i) first.push_back(speaker.Next(540));
+  for (int i = 0; i < 2000; ++i) speaker.Next(0);  // the filters die away
+  for (int i = 0; i < 37; ++i) again.push_back(speaker.Next(540));
+  for (std::size_t i = 0; i < first.size(); ++i) EXPECT_NEAR(first[i], again[i], 1e-4) << i;
 }
 
-TEST(SampleClock, BlocksFollowOnAndStayALatencyBehindTheClock) {
-  SampleClock clock(kRate, kLatencyUs);
-  double previous_end = 0.0;
-  for (int block = 0; block < 2000; ++block) {
-    SCOPED_TRACE(block);
-    const double now = CallbackTime(block);
-    const double start = clock.NextBlock(now, kBlock);
-    // No gap or overlap a beep could fall into: only the slow pull, tens of microseconds.
-    if (block > 0) {
-      EXPECT_NEAR(start, previous_end, 50.0);
+// One callback: when it comes, relative to the first.
+using Pace = std::function<double(int block)>;
+
+struct Timeline {
+  std::string name;
+  Pace pace;
+  double sample_us;  // how long the device really takes for a sample, on average
+  double late_us;    // how much later than its even pace a callback may come
+};
+
+// The callback paces a device may keep: the drivers' 3.5-4.4 % fast streams, a slow one,
+// uneven callbacks, callbacks in bursts of four, a callback held up now and then.
+std::vector<Timeline> Timelines() {
+  const auto jitter = [](int block) { return ((block * 7919) % 11 - 5) * 100.0; };
+  return {
+      {"steady", [](int b) { return b * kBlockUs; }, kSampleUs, 0.0},
+      {"disk driver, 3.5 % fast", [=](int b) { return b * 5150.0 + jitter(b); }, 5150.0 / kBlock,
+       500.0},
+      {"dummy driver, 4.4 % fast", [=](int b) { return b * 5100.0 + jitter(b); }, 5100.0 / kBlock,
+       500.0},
+      {"3 % slow", [](int b) { return b * kBlockUs * 1.03; }, kSampleUs * 1.03, 0.0},
+      {"uneven by 2.5 ms", [](int b) { return b * kBlockUs + ((b * 7919) % 11 - 5) * 500.0; },
+       kSampleUs, 2500.0},
+      {"bursts of four", [](int b) { return (b / 4 * 4 + 3) * kBlockUs; }, kSampleUs, 3 * kBlockUs},
+      {"held up 15 ms every second",
+       [](int b) { return b * kBlockUs + (b % 188 == 0 ? 15'000.0 : 0.0); }, kSampleUs, 15'000.0},
+  };
+}
+
+// A tone with a frequency of its own, and where the stream sounded it.
+struct Placed {
+  Tone tone;
+  double sounded_us = -1.0;  // when the callback handed its first sample over
+  std::size_t samples = 0;
+};
+
+struct Script {
+  std::vector<Placed> tones;
+  // Hits (five chained 1 ms tones) and a 30 ms beep, one every 97 ms from `from` on.
+  explicit Script(double from_us, double until_us) {
+    std::uint16_t frequency = 100;
+    for (double at = from_us; at < until_us; at += 97'000.0) {
+      auto start = static_cast<std::uint64_t>(at);
+      const bool beep = tones.size() % 7 == 6;
+      for (int i = 0; i < (beep ? 1 : 5); ++i) {
+        const std::uint64_t end = start + (beep ? 30'000 : 1'000);
+        tones.push_back({{frequency++, start, end}});
+        start = end;
+      }
     }
-    EXPECT_NEAR(start, now - kLatencyUs, 6'000.0);
-    previous_end = start + kBlockUs;
+  }
+};
+
+// Runs the script against the timeline: each tone reaches the queue at its start, as the
+// game's Beep sends it; the callbacks then say where each frequency sounded.
+void Play(const Timeline& timeline, Script& script, double until_us) {
+  ToneSequencer sequencer(kRate, kLatencyUs);
+  std::vector<std::uint16_t> block(kBlock);
+  std::size_t next = 0;
+  std::size_t sounding = script.tones.size();
+  for (int b = 0;; ++b) {
+    const double now = 1'000'000.0 + timeline.pace(b);
+    if (now > until_us + 1'100'000.0) break;  // the last tones have sounded by then
+    while (next < script.tones.size() && 1'000'000.0 + script.tones[next].tone.start <= now) {
+      Tone tone = script.tones[next++].tone;
+      tone.start += 1'000'000;
+      tone.end += 1'000'000;
+      sequencer.Add(tone);
+    }
+    sequencer.Sequence(now, block);
+    for (std::size_t i = 0; i < kBlock; ++i) {
+      if (block[i] == 0) continue;
+      const std::size_t index = block[i] - 100u;
+      ASSERT_LT(index, script.tones.size());
+      Placed& placed = script.tones[index];
+      if (placed.samples == 0) {
+        ASSERT_TRUE(index != sounding) << "tone " << index << " sounded twice";
+        placed.sounded_us = now - 1'000'000.0 + i * timeline.sample_us;
+      }
+      sounding = index;
+      ++placed.samples;
+    }
   }
 }
 
-TEST(SampleClock, StalledStreamJumpsBackToTheClock) {
-  SampleClock clock(kRate, kLatencyUs);
-  clock.NextBlock(1'000'000.0, kBlock);
-  EXPECT_DOUBLE_EQ(clock.NextBlock(1'500'000.0, kBlock), 1'500'000.0 - kLatencyUs);
+TEST(ToneSequencer, EveryToneSoundsWholeAndInTimeWhateverTheCallbacksPace) {
+  for (const Timeline& timeline : Timelines()) {
+    SCOPED_TRACE(timeline.name);
+    // From the first second on: the loop has learnt the device's rate by then.
+    Script script(1'000'000.0, 20'000'000.0);
+    Play(timeline, script, 20'000'000.0);
+    double worst_latency = 0.0;
+    for (std::size_t i = 0; i < script.tones.size(); ++i) {
+      const Placed& placed = script.tones[i];
+      SCOPED_TRACE(testing::Message() << "tone " << i << " at " << placed.tone.start << " us");
+      const double whole =
+          static_cast<double>(placed.tone.end - placed.tone.start) / timeline.sample_us;
+      // Within a sample, and what the learnt rate is still off by.
+      ASSERT_GE(placed.samples, whole * 0.99 - 1.0);
+      ASSERT_LE(placed.samples, whole * 1.01 + 1.0);
+      ASSERT_GE(placed.sounded_us, static_cast<double>(placed.tone.start));
+      worst_latency = std::max(worst_latency, placed.sounded_us - placed.tone.start);
+    }
+    EXPECT_LT(worst_latency, kLatencyUs + kBlockUs + timeline.late_us);
+  }
+}
+
+TEST(ToneSequencer, ToneOfTheFirstSecondsLosesNothing) {
+  for (const Timeline& timeline : Timelines()) {
+    SCOPED_TRACE(timeline.name);
+    Script script(0.0, 1'000'000.0);
+    Play(timeline, script, 1'000'000.0);
+    for (const Placed& placed : script.tones) {
+      const double whole =
+          static_cast<double>(placed.tone.end - placed.tone.start) / timeline.sample_us;
+      EXPECT_GE(placed.samples, whole * 0.95) << placed.tone.start;
+    }
+  }
+}
+
+// The queue as the game fills it, each block asked for on time.
+std::vector<std::uint16_t> Sequence(ToneSequencer& sequencer, double now_us, std::size_t count) {
+  std::vector<std::uint16_t> out(count);
+  sequencer.Sequence(now_us, out);
+  return out;
+}
+
+TEST(ToneSequencer, BackToBackTonesLeaveNoGap) {
+  ToneSequencer sequencer(kRate, kLatencyUs);
+  sequencer.Add({2000, 10'000, 11'000});
+  sequencer.Add({2500, 11'000, 12'000});
+  // One block from 0 to 20 ms of the stream, 960 samples: 48 of each tone from 10 ms on.
+  const auto frequencies = Sequence(sequencer, kLatencyUs, 1500);
+  for (std::size_t i = 0; i < 1500; ++i) {
+    const std::uint16_t expected = i < 480 ? 0 : i < 528 ? 2000 : i < 576 ? 2500 : 0;
+    ASSERT_EQ(frequencies[i], expected) << i;
+  }
+}
+
+TEST(ToneSequencer, BackToBackTonesLeaveNoGapAtALearntRate) {
+  // 20.3 us a sample: a 1 ms tone is 49.3 samples, and the next one's time falls after the
+  // 49th. Five tones, in blocks that keep that pace.
+  ToneSequencer sequencer(kRate, kLatencyUs);
+  constexpr double kPaceUs = 20.3 * kBlock;
+  std::vector<std::uint16_t> block(kBlock);
+  std::vector<std::uint16_t> heard;
+  for (int b = 0; b < 600; ++b) {
+    const double now = b * kPaceUs;
+    if (b == 500) {
+      auto start = static_cast<std::uint64_t>(now);
+      for (std::uint16_t frequency = 1000; frequency < 1005; ++frequency, start += 1000) {
+        sequencer.Add({frequency, start, start + 1000});
+      }
+    }
+    sequencer.Sequence(now, block);
+    if (b >= 500) heard.insert(heard.end(), block.begin(), block.end());
+  }
+  auto first = std::find(heard.begin(), heard.end(), 1000);
+  ASSERT_NE(first, heard.end());
+  for (std::uint16_t frequency = 1000; frequency < 1005; ++frequency) {
+    EXPECT_EQ(std::count(first, first + 49, frequency), 49) << frequency;
+    EXPECT_EQ(std::count(first, first + 49, 0), 0) << "a gap before " << frequency + 1;
+    first += 49;
+  }
+}
+
+TEST(ToneSequencer, LaterToneCutsAWaitingOneShort) {
+  ToneSequencer sequencer(kRate, 0.0);
+  sequencer.Add({440, 0, 10'000});
+  sequencer.Add({880, 5'000, 6'000});
+  sequencer.Add({660, 8'000, 9'000});
+  sequencer.Add({330, 7'000, 7'500});  // starts before the 660 Hz one: that one goes
+  const auto frequencies = Sequence(sequencer, 0.0, 480);
+  const auto count = [&](std::uint16_t f) {
+    return std::count(frequencies.begin(), frequencies.end(), f);
+  };
+  EXPECT_EQ(count(440), 240);
+  EXPECT_EQ(count(880), 48);
+  EXPECT_EQ(count(330), 24);
+  EXPECT_EQ(count(660), 0);
+}
+
+TEST(ToneSequencer, ToneTooLateForItsPlaceIsShiftedNotClipped) {
+  ToneSequencer sequencer(kRate, kLatencyUs);
+  Sequence(sequencer, 100'000.0, kBlock);  // the stream stands at 80 ms
+  // Asked for at 60 ms, 20 ms before the stream's place: it sounds at once, and whole.
+  sequencer.Add({700, 60'000, 61'000});
+  const auto frequencies = Sequence(sequencer, 100'000.0 + kBlockUs, kBlock);
+  for (std::size_t i = 0; i < kBlock; ++i) ASSERT_EQ(frequencies[i], i < 48 ? 700 : 0) << i;
+}
+
+TEST(ToneSequencer, AfterAStallOnlyRecentTonesSound) {
+  ToneSequencer sequencer(kRate, kLatencyUs);
+  Sequence(sequencer, 100'000.0, kBlock);
+  // The device stops for a second; the game beeps on meanwhile.
+  sequencer.Add({400, 200'000, 300'000});
+  sequencer.Add({500, 1'000'000, 1'001'000});
+  const auto frequencies = Sequence(sequencer, 1'100'000.0, kBlock);
+  EXPECT_EQ(std::count(frequencies.begin(), frequencies.end(), 400), 0);
+  EXPECT_EQ(std::count(frequencies.begin(), frequencies.end(), 500), 48);
+}
+
+TEST(SpeakerStream, HitSoundsWithoutAGap) {
+  SpeakerStream stream(kRate, kLatencyUs);
+  std::vector<float> wave;
+  std::vector<float> block(kBlock);
+  std::uint64_t start = 100'000;
+  for (int b = 0; b < 40; ++b) {
+    const double now = b * 5100.0;
+    if (b == 20) {
+      for (std::uint16_t frequency : {440, 540, 640, 540, 440}) {
+        stream.Add({frequency, start, start + 1000});
+        start += 1000;
+      }
+    }
+    stream.Render(now, block);
+    wave.insert(wave.end(), block.begin(), block.end());
+  }
+  const auto first = static_cast<std::size_t>(
+      std::find_if(wave.begin(), wave.end(), [](float x) { return x != 0.0f; }) - wave.begin());
+  ASSERT_LT(first, wave.size());
+  for (std::size_t from = first; from < first + 240; from += 12) {
+    EXPECT_GT(Rms(wave, from, 12), 0.05) << "quiet at sample " << from - first;
+  }
 }
 
 }  // namespace
