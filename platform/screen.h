@@ -73,6 +73,9 @@ void ConsoleNewLine();
 // The line editor: echo on the console, Backspace/Delete, Enter ends the line.
 // The text ends with a NUL when shorter than the buffer.
 void ReadLine(std::span<char> buffer);
+// The text typed so far into the line being read, as ReadLine would store it on Enter;
+// empty when no line is being read. For a quit in the middle of a line.
+void TypedSoFar(std::span<char> buffer);
 // The next word of the console's input as a decimal number, modulo 65536.
 std::uint16_t ReadNumber();
 

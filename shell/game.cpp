@@ -196,9 +196,11 @@ void PlayGame(pantalla::Board& board, EnemyArray& enemies, records::RecordTable&
   do {
     key = GameTick(game, board, enemies);
   } while (key != ctes::Escape && !game.GameOver);
+  const auto score = static_cast<std::uint16_t>(game.BankedScore + game.LevelHits);
+  HoldScore(score);
   if (game.GameOver) ShowGameOver();
   ShowFinale(game.Level);
-  EnterName(table, static_cast<std::uint16_t>(game.BankedScore + game.LevelHits));
+  EnterName(table, score);
 }
 
 }  // namespace juego

@@ -31,6 +31,7 @@ void Init() {
   Ok = false;
   MousePresent = false;
   GameDelay = 0;
+  ReleaseScore();
 }
 
 void ReportNoMemory() {
@@ -146,8 +147,10 @@ void Shutdown() {
   Ok = platform::SetVideoMode(platform::kStartupMode);
 }
 
-// Closing the window ends the run as Escape in the menu does, so no high score is lost.
+// Closing the window ends the run as Escape in the menu does, so no high score is lost:
+// not even the one of a game that has just ended.
 void QuitFromWindow() {
+  EnterHeldScore(HighScores);
   Shutdown();
   platform::ExitProgram(0);
 }

@@ -2,6 +2,7 @@
 // and the delay settings, and the speed measurement at start-up
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "calibration/retardo.h"
 #include "platform/cp437.h"
@@ -18,6 +19,14 @@ constexpr std::uint16_t NameColumn = 30;
 constexpr std::uint16_t ReferenceDelay = 275;
 
 using Name = std::array<char, NameBuffer>;
+
+// A finished game's score until EnterName has dealt with it.
+struct HeldScore {
+  bool held = false;
+  std::uint16_t score = 0;
+};
+
+HeldScore Held;
 
 // The name up to its NUL, or all of it when it fills the buffer.
 std::string_view NameText(const Name& name) {
@@ -79,13 +88,36 @@ void ShowRecords(records::RecordTable table) {
 void EnterName(records::RecordTable& table, std::uint16_t score) {
   bool qualifies = false;
   records::ScoreQualifies(score, table, qualifies, Ok);
-  if (!qualifies) return;
+  if (!qualifies) {
+    ReleaseScore();
+    return;
+  }
   platform::ClearScreen();
   TextAt(CP437(" Introduce tu nombre jefe : "), 15, 10, ctes::White);
   Name name{};
   platform::ReadLine(name);  // typed blind, as ever: the echo goes to the hidden console
+  ReleaseScore();
   records::AddRecord(score, NameText(name), table, Ok);
   ShowRecords(table);
+}
+
+void HoldScore(std::uint16_t score) {
+  Held = {.held = true, .score = score};
+}
+
+void ReleaseScore() {
+  Held = HeldScore{};
+}
+
+void EnterHeldScore(records::RecordTable& table) {
+  const HeldScore held = std::exchange(Held, HeldScore{});
+  if (!held.held) return;
+  bool qualifies = false;
+  records::ScoreQualifies(held.score, table, qualifies, Ok);
+  if (!qualifies) return;
+  Name name{};
+  platform::TypedSoFar(name);
+  records::AddRecord(held.score, NameText(name), table, Ok);
 }
 
 void DelayScreen(std::uint16_t& delay, bool settings) {

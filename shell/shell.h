@@ -43,6 +43,12 @@ void PlayGame(pantalla::Board& board, EnemyArray& enemies, records::RecordTable&
 void ShowRecords(records::RecordTable table);
 // Asks for the player's name when the score reaches the top ten, then shows the table.
 void EnterName(records::RecordTable& table, std::uint16_t score);
+// Holds a finished game's score until EnterName has dealt with it and releases it.
+void HoldScore(std::uint16_t score);
+void ReleaseScore();
+// For a quit while a score is held (the game-over pictures, the name prompt): a score that
+// reaches the top ten goes in with the name typed so far, so a finished game is never lost.
+void EnterHeldScore(records::RecordTable& table);
 // settings false: the start-up measurement on the console; true: the screen that reads a new delay.
 void DelayScreen(std::uint16_t& delay, bool settings);
 

@@ -1,6 +1,7 @@
 // editor.cpp -- the console's line editor and its reading of decimal numbers
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "platform/core/internal.h"
 #include "platform/screen.h"
@@ -19,6 +20,8 @@ struct InputLine {
 };
 
 InputLine input;
+// The line being edited, as typed so far: empty between reads.
+std::string typed;
 
 bool IsPrintable(char c) {
   return static_cast<unsigned char>(c) >= 32 && c != kDelete;
@@ -26,21 +29,28 @@ bool IsPrintable(char c) {
 
 // Reads keys until Enter, echoing what it keeps; at most limit characters.
 std::string EditLine(std::size_t limit) {
-  std::string line;
+  typed.clear();
   for (;;) {
     const char c = ReadKey();
     if (c == '\r') break;
     if (c == kBackspace || c == kDelete) {
-      if (line.empty()) continue;
-      line.pop_back();
+      if (typed.empty()) continue;
+      typed.pop_back();
       core::ConsoleEraseLast();
-    } else if (IsPrintable(c) && line.size() < limit) {
-      line.push_back(c);
-      ConsoleWrite(std::string_view(&line.back(), 1));
+    } else if (IsPrintable(c) && typed.size() < limit) {
+      typed.push_back(c);
+      ConsoleWrite(std::string_view(&typed.back(), 1));
     }
   }
   ConsoleNewLine();
-  return line;
+  return std::exchange(typed, {});
+}
+
+// The line into the buffer, with a NUL behind it when there is room.
+void CopyLine(std::string_view line, std::span<char> buffer) {
+  line = line.substr(0, buffer.size());
+  std::copy(line.begin(), line.end(), buffer.begin());
+  if (line.size() < buffer.size()) buffer[line.size()] = '\0';
 }
 
 // The next word of the kept line, or an empty view when it holds none.
@@ -56,9 +66,11 @@ std::string_view NextWord() {
 }  // namespace
 
 void ReadLine(std::span<char> buffer) {
-  const std::string line = EditLine(std::min(buffer.size(), kMaxLine));
-  std::copy(line.begin(), line.end(), buffer.begin());
-  if (line.size() < buffer.size()) buffer[line.size()] = '\0';
+  CopyLine(EditLine(std::min(buffer.size(), kMaxLine)), buffer);
+}
+
+void TypedSoFar(std::span<char> buffer) {
+  CopyLine(typed, buffer);
 }
 
 std::uint16_t ReadNumber() {
@@ -93,6 +105,7 @@ std::uint16_t WordToNumber(std::string_view word) {
 
 void ResetEditor() {
   DiscardInputLine();
+  typed.clear();
 }
 
 }  // namespace core

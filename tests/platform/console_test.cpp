@@ -3,9 +3,11 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "platform/core/core.h"
 #include "platform/screen.h"
+#include "platform/system.h"
 #include "platform/sim/sim.h"
 
 namespace {
@@ -75,6 +77,30 @@ TEST_F(Console, BackspaceErasesAnEchoThatWrappedOntoTheNextRow) {
   platform::ReadLine(buffer);
   EXPECT_STREQ(buffer.data(), "abc");
   EXPECT_EQ(sim::ConsoleText(), std::string(75, '-') + "abc");
+}
+
+// What a quit in the middle of a line sees of it.
+std::array<char, 3> typed_short;
+std::array<char, 10> typed_long;
+
+TEST_F(Console, TypedSoFarIsTheLineBeingReadAsReadLineWouldStoreIt) {
+  platform::SetQuitHandler([] {
+    platform::TypedSoFar(typed_short);
+    platform::TypedSoFar(typed_long);
+  });
+  sim::QueueText("abc\bde");
+  sim::QuitAt(10);
+  sim::QueueText("\r", 20);
+  std::array<char, 10> line{};
+  platform::ReadLine(line);
+  EXPECT_STREQ(line.data(), "abde");
+  EXPECT_EQ(std::string_view(typed_short.data(), typed_short.size()), "abd") << "no room for a NUL";
+  EXPECT_STREQ(typed_long.data(), "abde");
+
+  std::array<char, 4> after;
+  after.fill('#');
+  platform::TypedSoFar(after);
+  EXPECT_EQ(after[0], '\0') << "no line is being read";
 }
 
 struct NumberCase {

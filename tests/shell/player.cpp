@@ -272,17 +272,29 @@ platform::MouseState Player::React(std::uint64_t now_ms) {
   return PointAt(7, 7);
 }
 
-std::function<platform::MouseState(Player&)> HitThenEscape(int hits) {
-  return [hits, first = -1, escaped = false](Player& player) mutable {
+namespace {
+
+std::function<platform::MouseState(Player&)> HitThen(int hits, bool escape) {
+  return [hits, escape, first = -1, escaped = false](Player& player) mutable {
     if (first < 0) first = player.Hits();
     if (player.Hits() - first >= hits) {
-      if (!escaped) Type("\x1b");
+      if (escape && !escaped) Type("\x1b");
       escaped = true;
       return PointAt(7, 7);
     }
     const auto enemy = player.VisibleEnemy();
     return enemy ? PointAt(enemy->first, enemy->second, true) : PointAt(7, 7);
   };
+}
+
+}  // namespace
+
+std::function<platform::MouseState(Player&)> HitThenEscape(int hits) {
+  return HitThen(hits, true);
+}
+
+std::function<platform::MouseState(Player&)> HitThenWatch(int hits) {
+  return HitThen(hits, false);
 }
 
 namespace {

@@ -130,6 +130,8 @@ void Type(std::string_view keys);
 // Clicks every enemy it sees with the left button until `hits` hits in this game, then
 // presses Escape.
 std::function<platform::MouseState(Player&)> HitThenEscape(int hits);
+// The same, but then it lets the enemies spoil every computer.
+std::function<platform::MouseState(Player&)> HitThenWatch(int hits);
 
 // What a climb saw of one level.
 struct LevelLog {

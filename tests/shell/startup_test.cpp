@@ -278,8 +278,15 @@ TEST(Startup, ClosingTheWindowSavesTheTableFreesAndRestores) {
     std::string file_before;
     std::vector<Step> steps;
     std::string file_after;
+    std::function<platform::MouseState(Player&)> play = HitThenEscape(2);
   };
   const auto quit = [] { sim::QuitAt(0); };
+  // Once the keys typed with it are in.
+  const auto quit_soon = [] { sim::QuitAt(sim::NowMs() + 1000); };
+  // The lost game's tune has played, so the quit falls in the picture's pause after it.
+  const auto tune_over = [] {
+    return TonesAt(MuertoHz[1]) == 2 && sim::NowUs() >= sim::Tones().back().end_us;
+  };
   const Case cases[] = {
       {"while the title shows: the file's scores survive",
        "500 ANA\r\n",
@@ -292,6 +299,15 @@ TEST(Startup, ClosingTheWindowSavesTheTableFreesAndRestores) {
                    {Screen::Menu, "J"},
                    {Screen::Game, "", quit}}),
        "2 EVA\r\n" + Placeholders(9)},
+      {"at the name prompt: the name typed so far goes in", "",
+       AfterIntro({{Screen::Menu, "J"}, {Screen::NameEntry, "EVX\b", quit_soon}}),
+       "2 EV\r\n" + Placeholders(9)},
+      {"at the name prompt before a key: an empty name", "",
+       AfterIntro({{Screen::Menu, "J"}, {Screen::NameEntry, "", quit}}),
+       "2 \r\n" + Placeholders(9)},
+      {"while the game-over picture shows: the score goes in unnamed", "500 ANA\r\n",
+       AfterIntro({{Screen::Menu, "J"}, {Screen::GameOver, "", quit, tune_over}}),
+       "500 ANA\r\n1 \r\n" + Placeholders(8), HitThenWatch(1)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -300,11 +316,12 @@ TEST(Startup, ClosingTheWindowSavesTheTableFreesAndRestores) {
     WriteFixtureFiles();
     if (!c.file_before.empty()) WriteFile("records.txt", c.file_before);
     Player player(c.steps);
-    player.OnGame(HitThenEscape(2));  // the second game: no more hits
+    player.OnGame(c.play);  // a second game: no more hits
     const sim::RunResult result = sim::Run(juego::Program);
     EXPECT_EQ(result.end, sim::End::kExited) << result.message;
     EXPECT_EQ(result.status, 0);
     EXPECT_TRUE(player.finished()) << player.SeenText();
+    EXPECT_EQ(player.seen().back(), c.steps.back().screen) << "the quit came later";
     EXPECT_EQ(ReadFile("records.txt"), c.file_after);
     EXPECT_FALSE(sim::GraphicsMode());
     EXPECT_EQ(sim::HeapBytesInUse(), 0u);
