@@ -1,11 +1,16 @@
 // game_binary_test.cpp -- the real game binary as players start it: without a display, with
-// signals, with a broken or closed stdout, with a file-size limit
+// signals, with a broken or closed stdout, with a file-size limit, with odd files and links
+// where it saves
 #include <signal.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +20,8 @@
 namespace binary_test {
 namespace {
 
+namespace fs = std::filesystem;
+using testing_support::FolderListing;
 using testing_support::ReadFile;
 using testing_support::TempDir;
 using testing_support::WriteFile;
@@ -140,6 +147,53 @@ TEST_F(GameBinary, AFileSizeLimitMakesTheSaveFailAndKeepsTheOldFile) {
   EXPECT_NE(ending.err.find("\"records.txt\" (errno 27"), std::string::npos) << ending.err;
   EXPECT_EQ(ReadFile("records.txt"), old_file);
   EXPECT_EQ(NewFiles(before), std::vector<std::string>{}) << "a temporary was left";
+}
+
+// A folder, a FIFO or a device node of its own (false where this system makes none).
+bool MakeFolder(const char* name) {
+  return fs::create_directory(name);
+}
+bool MakeFifo(const char* name) {
+  return mkfifo(name, 0644) == 0;
+}
+bool MakeDevice(const char* name) {
+  return mknod(name, S_IFCHR | 0666, makedev(1, 3)) == 0;  // a null device
+}
+
+TEST_F(GameBinary, ASaveOverWhatCannotBeReplacedEndsWithTheErrorAndChangesNothing) {
+  struct Case {
+    const char* what;
+    std::function<bool()> make;
+    const char* error;
+  };
+  const auto linked = [](bool (*make)(const char*)) {
+    return [make] {
+      return make("elsewhere") && (fs::create_symlink("elsewhere", "records.txt"), true);
+    };
+  };
+  const std::vector<Case> cases = {
+      {"a read-only file",
+       [] {
+         WriteFile("records.txt", "500 ANA\r\n");
+         fs::permissions("records.txt", fs::perms::owner_read | fs::perms::group_read);
+         return true;
+       },
+       "errno 13"},
+      {"a folder", [] { return MakeFolder("records.txt"); }, "errno 21"},
+      {"a link to a FIFO", linked(MakeFifo), "errno 95"},
+      {"a link to a device", linked(MakeDevice), "errno 95"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* name : {"records.txt", "elsewhere"}) fs::remove_all(name);
+    if (!c.make()) continue;  // no device nodes here
+    const std::vector<std::string> before = FolderListing();
+    const Ending ending = SignalAtTheTitle({.video_driver = "dummy"}, SIGTERM);
+    EXPECT_TRUE(ending.exited && ending.status == 1) << Describe(ending);
+    EXPECT_NE(ending.err.find("\"records.txt\" (" + std::string(c.error)), std::string::npos)
+        << ending.err;
+    EXPECT_EQ(FolderListing(), before);
+  }
 }
 
 }  // namespace

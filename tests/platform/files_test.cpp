@@ -21,6 +21,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::FolderListing;
 using testing_support::ReadFile;
 using testing_support::WriteFile;
 
@@ -311,26 +312,6 @@ TEST_F(Files, CreateInAFolderThatCannotBeWrittenIsFatal) {
   EXPECT_EQ(ReadFile("records.txt"), "old\r\n");
 }
 
-// Each name of the folder with what it is: a link's target, a file's mode and bytes.
-std::vector<std::string> Listing() {
-  std::vector<std::string> listing;
-  for (const auto& entry : fs::directory_iterator(".")) {
-    std::string line = entry.path().filename().string() + ": ";
-    const fs::file_status status = entry.symlink_status();
-    if (fs::is_symlink(status)) {
-      line += "link to " + fs::read_symlink(entry.path()).string();
-    } else if (fs::is_regular_file(status)) {
-      line += std::to_string(static_cast<int>(status.permissions())) + " " +
-              ReadFile(entry.path().filename().string());
-    } else {
-      line += std::to_string(static_cast<int>(status.type()));
-    }
-    listing.push_back(line);
-  }
-  std::sort(listing.begin(), listing.end());
-  return listing;
-}
-
 // The names of the folder and of the folders in it, links not followed.
 std::vector<std::string> AllNames() {
   std::vector<std::string> names;
@@ -384,14 +365,14 @@ TEST_F(Files, ASaveOverWhatIsNoWritableRegularFileIsFatalAndChangesNothing) {
     SCOPED_TRACE(unreplaceable.what);
     for (const auto& entry : fs::directory_iterator(".")) fs::remove_all(entry.path());
     if (!unreplaceable.make()) continue;  // no device nodes here
-    const std::vector<std::string> before = Listing();
+    const std::vector<std::string> before = FolderListing();
     ExpectFatal(
         [] {
           SaveRecordsTxt();
           return 0;
         },
         "Error de fichero: no se pudo crear \"records.txt\" (errno " + unreplaceable.error + ").");
-    EXPECT_EQ(Listing(), before);
+    EXPECT_EQ(FolderListing(), before);
     sim::Reset();
   }
 }
@@ -403,7 +384,7 @@ TEST_F(Files, ASaveOverAnotherUsersFileIsFatalAndChangesNothing) {
   WriteFile("records.txt", "old\r\n");  // root's, 0644
   constexpr uid_t kNobody = 65534;
   ASSERT_EQ(chown(".", kNobody, kNobody), 0);
-  const std::vector<std::string> before = Listing();
+  const std::vector<std::string> before = FolderListing();
   const pid_t child = fork();
   if (child == 0) {
     if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(2);
@@ -418,7 +399,7 @@ TEST_F(Files, ASaveOverAnotherUsersFileIsFatalAndChangesNothing) {
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-  EXPECT_EQ(Listing(), before);
+  EXPECT_EQ(FolderListing(), before);
 }
 
 TEST_F(Files, ASaveRemovesOnlyTheTemporariesThatKilledSavesOfItsFileLeft) {

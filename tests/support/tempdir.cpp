@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -42,6 +43,25 @@ std::string ReadFile(std::string_view name) {
 
 bool Exists(std::string_view name) {
   return fs::exists(fs::path(name));
+}
+
+std::vector<std::string> FolderListing() {
+  std::vector<std::string> listing;
+  for (const auto& entry : fs::directory_iterator(".")) {
+    const std::string name = entry.path().filename().string();
+    const fs::file_status status = entry.symlink_status();
+    std::string line = name + ": ";
+    if (fs::is_symlink(status)) {
+      line += "link to " + fs::read_symlink(entry.path()).string();
+    } else if (fs::is_regular_file(status)) {
+      line += std::to_string(static_cast<int>(status.permissions())) + " " + ReadFile(name);
+    } else {
+      line += "type " + std::to_string(static_cast<int>(status.type()));
+    }
+    listing.push_back(line);
+  }
+  std::sort(listing.begin(), listing.end());
+  return listing;
 }
 
 bool CopyGameFiles() {

@@ -30,6 +30,9 @@ void WriteFile(std::string_view name, const std::vector<std::uint8_t>& bytes);
 // The whole content of a file of the current directory ("" when missing).
 std::string ReadFile(std::string_view name);
 bool Exists(std::string_view name);
+// Each name of the current directory, sorted, with what it is: a link's target, a regular
+// file's permissions and bytes, or the type of anything else (never opened).
+std::vector<std::string> FolderListing();
 
 // The data files the build made (pictures, digits, melodies), copied into the current
 // directory; false when there are none.
