@@ -1,8 +1,14 @@
 // journal.cpp -- the lines of a replay journal, written by the SDL device and read by the simulator
 #include "platform/core/journal.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <vector>
 
 namespace platform::core::journal {
@@ -53,6 +59,8 @@ bool ParseNumber(std::string_view field, std::uint64_t& value) {
   return error == std::errc{} && end == field.data() + field.size() && !field.empty();
 }
 
+constexpr std::array<std::string_view, 3> kDataExtensions = {".rle", ".raw", ".mus"};
+
 constexpr std::string_view kHexDigits = "0123456789abcdef";
 
 std::string Hex(std::string_view bytes) {
@@ -85,6 +93,39 @@ bool ParseRecords(const std::vector<std::string_view>& fields, Entry& entry) {
 }
 
 }  // namespace
+
+bool IsDataFile(std::string_view name) {
+  return std::any_of(kDataExtensions.begin(), kDataExtensions.end(), [name](auto extension) {
+    return name.size() > extension.size() && name.ends_with(extension);
+  });
+}
+
+bool IsGameFile(std::string_view name) {
+  return name == kRecordsFile || IsDataFile(name);
+}
+
+bool ReadRegularFile(const std::string& path, std::string& bytes, std::string& error) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+    error = S_ISDIR(status.st_mode) ? std::strerror(EISDIR) : "not a regular file";
+    return false;
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  bytes.clear();
+  std::array<char, 64 * 1024> chunk{};
+  ssize_t count = 0;
+  while ((count = ::read(fd, chunk.data(), chunk.size())) != 0) {
+    if (count > 0) bytes.append(chunk.data(), static_cast<std::size_t>(count));
+    if (count < 0 && errno != EINTR) break;
+  }
+  if (count < 0) error = std::strerror(errno);
+  ::close(fd);
+  return count == 0;
+}
 
 bool IsInput(Kind kind) {
   return kind == Kind::kKey || kind == Kind::kMove || kind == Kind::kButtons ||

@@ -43,6 +43,16 @@ struct Entry {
   std::string bytes;  // kRecords only
 };
 
+// The game's own files of the current folder, which a journal must never replace: the
+// records and the data files (pictures .rle, digits .raw, melodies .mus).
+inline constexpr std::string_view kRecordsFile = "records.txt";
+bool IsDataFile(std::string_view name);
+bool IsGameFile(std::string_view name);
+
+// The whole of a regular file, read without waiting on a FIFO or touching a device; false,
+// with the reason in error, for anything else or a failed read.
+bool ReadRegularFile(const std::string& path, std::string& bytes, std::string& error);
+
 // Input lines belong to the device call before them.
 bool IsInput(Kind kind);
 std::string_view Name(Kind kind);

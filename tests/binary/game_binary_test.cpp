@@ -1,6 +1,6 @@
 // game_binary_test.cpp -- the real game binary as players start it: without a display, with
 // signals, with a broken or closed stdout, with a file-size limit, with odd files and links
-// where it saves
+// where it saves and where it records
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,86 @@ TEST_F(GameBinary, ASaveOverWhatCannotBeReplacedEndsWithTheErrorAndChangesNothin
     EXPECT_NE(ending.err.find("\"records.txt\" (" + std::string(c.error)), std::string::npos)
         << ending.err;
     EXPECT_EQ(FolderListing(), before);
+  }
+}
+
+// The listing of the folder but records.txt, which the run saves.
+std::vector<std::string> AllButRecords() {
+  std::vector<std::string> listing = FolderListing();
+  std::erase_if(listing, [](const std::string& line) { return line.starts_with("records.txt: "); });
+  return listing;
+}
+
+TEST_F(GameBinary, AJournalNeverReplacesTheGamesFilesNorWhatIsNoRegularFile) {
+  struct Case {
+    std::string journal;
+    std::function<bool()> make = [] { return true; };
+    bool records = true;  // records.txt is there from an earlier run
+  };
+  const std::vector<Case> cases = {
+      {"records.txt"},
+      {"./records.txt"},
+      {dir_.path() + "/../" + fs::path(dir_.path()).filename().string() + "/records.txt"},
+      {"scores.journal", [] { return link("records.txt", "scores.journal") == 0; }},  // hard
+      {"records.txt", [] { return true; }, false},
+      {"menu.rle"},
+      {"menu.journal", [] { return (fs::create_symlink("menu.rle", "menu.journal"), true); }},
+      {"gone.journal", [] { return (fs::create_symlink("nowhere/j", "gone.journal"), true); }},
+      {"folder.journal", [] { return MakeFolder("folder.journal"); }},
+      {"fifo.journal", [] { return MakeFifo("fifo.journal"); }},
+      {"device.journal", [] { return MakeDevice("device.journal"); }},
+      // A melody that is missing, and that no run reads before the end of a game.
+      {"muerto.mus", [] { return fs::remove("muerto.mus"); }},
+  };
+  const std::string old_records = "500 ANA\r\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.journal + (c.records ? "" : " (no records.txt yet)"));
+    for (const char* name : {"records.txt", "scores.journal", "menu.journal", "gone.journal",
+                             "folder.journal", "fifo.journal", "device.journal"}) {
+      fs::remove_all(name);
+    }
+    if (c.records) WriteFile("records.txt", old_records);
+    if (!c.make()) continue;  // no device nodes here
+    const std::vector<std::string> before = AllButRecords();
+    const Ending ending =
+        SignalAtTheTitle({.video_driver = "dummy", .journal = c.journal.c_str()}, SIGTERM);
+    EXPECT_TRUE(ending.exited && ending.status == 0) << Describe(ending);
+    const std::vector<std::string> refusals = LinesStarting(ending.err, "No se puede grabar");
+    EXPECT_EQ(refusals.size(), 1u) << ending.err;
+    EXPECT_EQ(AllButRecords(), before);
+    const std::string records = ReadFile("records.txt");
+    EXPECT_TRUE(records.starts_with(c.records ? old_records : Placeholders().substr(0, 10)))
+        << records.substr(0, 100);
+    EXPECT_EQ(records.find("zurpiloneros-journal"), std::string::npos);
+  }
+}
+
+TEST_F(GameBinary, AJournalOverwritesAnyOtherRegularFileWhateverRecordsTxtIs) {
+  struct Case {
+    const char* what;
+    std::function<bool()> make;
+    const char* records_entry;
+    int status;  // a records.txt that is no regular file can't be saved
+  };
+  const std::vector<Case> cases = {
+      {"a file", [] { return (WriteFile("records.txt", "7 EVA\r\n"), true); },
+       "records 1 37204556410d0a", 0},
+      {"a folder", [] { return MakeFolder("records.txt"); }, "records 0", 1},
+      {"a FIFO", [] { return MakeFifo("records.txt"); }, "records 0", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("records.txt is ") + c.what);
+    fs::remove_all("records.txt");
+    ASSERT_TRUE(c.make());
+    WriteFile("old.journal", std::string(100000, '#'));
+    const Ending ending =
+        SignalAtTheTitle({.video_driver = "dummy", .journal = "old.journal"}, SIGTERM);
+    EXPECT_TRUE(ending.exited && ending.status == c.status) << Describe(ending);
+    const std::string journal = ReadFile("old.journal");
+    EXPECT_TRUE(journal.starts_with("zurpiloneros-journal 1\n")) << journal.substr(0, 100);
+    EXPECT_NE(journal.find("\n" + std::string(c.records_entry) + "\n"), std::string::npos)
+        << journal.substr(0, 200);
+    EXPECT_EQ(journal.find('#'), std::string::npos) << "the old bytes were left";
   }
 }
 

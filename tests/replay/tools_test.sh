@@ -1,6 +1,7 @@
 #!/bin/sh
 # tools_test.sh -- the replay and picture tools as a player runs them: --help and wrong
-# arguments, and a player's records.txt that a replay must not replace
+# arguments, a journal that is no file, and a player's records.txt that a replay must not
+# replace
 # usage: tools_test.sh REPLAY PICTURE
 set -eu
 replay=$1
@@ -82,7 +83,22 @@ check_force_and_own_records() {
   [ "$status" -eq 2 ] || fail "records.txt changed after a replay: exit status $status, not 2"
 }
 
+# A journal that is a folder or a FIFO: a message and exit status 2, neither an abort nor a
+# wait for a writer that never comes.
+check_journal_that_is_no_file() {
+  rm -rf "$work/here"
+  mkdir "$work/here" "$work/here/folder.journal"
+  mkfifo "$work/here/fifo.journal"
+  for journal in folder.journal fifo.journal; do
+    status=0
+    (cd "$work/here" && timeout 60 "$replay" "$journal") >"$work/out" 2>"$work/err" || status=$?
+    [ "$status" -eq 2 ] || fail "a journal that is $journal: exit status $status, not 2"
+    grep -q "$journal" "$work/err" || fail "a journal that is $journal: no message"
+  done
+}
+
 check_usage
+check_journal_that_is_no_file
 check_players_records_kept
 check_force_and_own_records
 echo "tools: ok"

@@ -2,11 +2,10 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "platform/core/journal.h"
 #include "platform/core/screenshot.h"
 #include "platform/cp437.h"
 #include "platform/sim/replay.h"
@@ -70,23 +69,13 @@ bool Parse(const std::vector<std::string>& words, Arguments& arguments, std::str
   return true;
 }
 
-bool ReadJournal(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  text.assign(std::istreambuf_iterator<char>(in), {});
-  return !in.bad() && in.is_open();
-}
-
-bool IsDataFile(const fs::path& path) {
-  const std::string extension = path.extension().string();
-  return extension == ".rle" || extension == ".raw" || extension == ".mus";
-}
-
 // The data files of the folder, linked here where this folder has none of that name.
 bool LinkDataFiles(const std::string& folder, std::string& error) {
   std::error_code code;
   for (const fs::directory_entry& entry : fs::directory_iterator(folder, code)) {
     const fs::path name = entry.path().filename();
-    if (!IsDataFile(name) || fs::exists(fs::symlink_status(name))) continue;
+    if (!platform::core::journal::IsDataFile(name.string()) || fs::exists(fs::symlink_status(name)))
+      continue;
     fs::create_symlink(fs::absolute(entry.path()), name, code);
     if (code) break;
   }
@@ -178,7 +167,9 @@ int main(int argc, char** argv) {
                 "--force to replace them");
   }
   std::string journal;
-  if (!ReadJournal(arguments.journal, journal)) return Fail(arguments.journal + " can't be read");
+  if (!platform::core::journal::ReadRegularFile(arguments.journal, journal, error)) {
+    return Fail(arguments.journal + " can't be read: " + error);
+  }
   if (!arguments.data.empty() && !LinkDataFiles(arguments.data, error)) return Fail(error);
   sim::Reset();
   if (!sim::StartReplay(journal, error)) return Fail(arguments.journal + ": " + error);
