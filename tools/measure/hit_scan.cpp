@@ -31,11 +31,13 @@ struct Cursor {
   std::size_t at;
 };
 
-// In samples: the first tone's shortest and longest, and the longest silence between tones.
+// In samples: the first tone's shortest and longest, and the longest silence between tones;
+// and whether the next chirp follows on at once, rather than silence.
 struct Lengths {
   std::size_t shortest;
   std::size_t longest;
   std::size_t apart_limit;
+  bool next_chained;
 };
 
 // The largest difference from the capture of `count` samples of the frequency, from `at` on;
@@ -77,12 +79,10 @@ std::optional<Match> MatchTones(Match match, std::size_t tone, std::size_t first
                                 const Lengths& lengths) {
   if (tone == std::size(kChirp)) {
     // What comes next tells a whole last tone from a longer one: silence, or the next chirp.
-    const auto follow_up = [&](std::uint16_t frequency) {
-      Speaker after = match.speaker;
-      Cursor next = match.cursor;
-      return Render(after, frequency, next, kFollowUp);
-    };
-    if (std::min(follow_up(0), follow_up(kChirp[0])) > kSame) return std::nullopt;
+    Speaker after = match.speaker;
+    Cursor next = match.cursor;
+    const std::uint16_t follow_up = lengths.next_chained ? kChirp[0] : 0;
+    if (Render(after, follow_up, next, kFollowUp) > kSame) return std::nullopt;
     return match;
   }
   if (tone > 0) {
@@ -104,10 +104,16 @@ std::optional<Match> MatchTones(Match match, std::size_t tone, std::size_t first
 
 // Tries a whole chirp at the cursor; on a match the speaker and the cursor stand after it.
 bool MatchChirp(Speaker& speaker, Cursor& cursor, int sample_rate, Scan& scan) {
-  const Lengths lengths{static_cast<std::size_t>(std::lround(0.9e-3 * sample_rate)),
-                        static_cast<std::size_t>(std::lround(1.15e-3 * sample_rate)),
-                        static_cast<std::size_t>(kApartMs * sample_rate / 1000)};
-  const auto whole = MatchTones({speaker, cursor}, 0, 0, lengths);
+  Lengths lengths{static_cast<std::size_t>(std::lround(0.9e-3 * sample_rate)),
+                  static_cast<std::size_t>(std::lround(1.15e-3 * sample_rate)),
+                  static_cast<std::size_t>(kApartMs * sample_rate / 1000), false};
+  // Silence after the last tone first: a chained next chirp could also take a last tone cut
+  // a sample short.
+  auto whole = MatchTones({speaker, cursor}, 0, 0, lengths);
+  if (!whole) {
+    lengths.next_chained = true;
+    whole = MatchTones({speaker, cursor}, 0, 0, lengths);
+  }
   if (!whole) return false;
   scan.hits.push_back(cursor.at);
   if (whole->apart) ++scan.hits_apart;
