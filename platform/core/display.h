@@ -1,0 +1,55 @@
+// display.h -- what a device's screen shows: the frame, its pixels and the pointer's arrow
+//
+// Shared by the devices that draw pixels themselves (the SDL window, the browser canvas), so
+// both show the console, its cursor and the pointer alike.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+namespace platform::core::display {
+
+inline constexpr int kWidth = 640;
+inline constexpr int kHeight = 480;
+// Frames are shown at most this often.
+inline constexpr std::uint64_t kFrameUs = 16'667;
+// Half a period of the console cursor's blink.
+inline constexpr std::uint64_t kBlinkUs = 133'000;
+
+// The 16 colours as 32-bit pixels, by colour index.
+using Palette = std::array<std::uint32_t, 16>;
+
+// What a frame shows; a new one is drawn when this changes.
+struct Frame {
+  std::uint64_t generation = 0;
+  bool graphics = false;
+  bool cursor_on = false;
+  bool pointer = false;
+  int pointer_x = 0;
+  int pointer_y = 0;
+  bool operator==(const Frame&) const = default;
+  // The same picture under the pointer.
+  bool SamePicture(const Frame& other) const {
+    return generation == other.generation && graphics == other.graphics &&
+           cursor_on == other.cursor_on;
+  }
+};
+
+// The frame the screen should show at that time.
+Frame Wanted(std::uint64_t now);
+// When a frame that shows the picture of `shown` next changes by itself (the cursor's blink),
+// or never (the largest time).
+std::uint64_t NextChange(const Frame& shown, std::uint64_t now);
+
+// The picture without the pointer: the graphics screen, or the console and its cursor.
+// Rows are stride pixels apart.
+void DrawPicture(const Frame& frame, const Palette& palette, std::uint32_t* pixels, int stride);
+
+// The classic arrow, its hot spot at the tip.
+inline constexpr int kPointerWidth = 11;
+inline constexpr int kPointerHeight = 19;
+enum class PointerInk { kClear, kOutline, kBody };
+PointerInk PointerPixel(int x, int y);
+
+}  // namespace platform::core::display
