@@ -1,12 +1,9 @@
-// screenshot.cpp -- the screen as the player sees it: a picture, its hash, numbered PNG files
+// screenshot.cpp -- the screen as the player sees it: a picture and its hash
 #include "platform/core/screenshot.h"
-
-#include <cstdio>
 
 #include "platform/core/core.h"
 #include "platform/core/font.h"
 #include "platform/screen.h"
-#include "tools/picture/picture.h"
 
 namespace platform::core {
 namespace {
@@ -39,12 +36,6 @@ std::vector<std::uint8_t> ConsolePicture() {
   return pixels;
 }
 
-std::string ShotName(int number) {
-  char name[32];
-  std::snprintf(name, sizeof name, "zurpiloneros-%03d.png", number);
-  return name;
-}
-
 }  // namespace
 
 std::vector<std::uint8_t> ScreenPicture() {
@@ -58,18 +49,6 @@ std::uint64_t ScreenHash() {
   std::uint64_t hash = 14695981039346656037ull;
   for (const std::uint8_t colour : ScreenPicture()) hash = (hash ^ colour) * 1099511628211ull;
   return hash;
-}
-
-std::string SaveScreenshot(std::string& error) {
-  const picture::Image image{kScreenWidth, kScreenHeight, ScreenPicture()};
-  const std::vector<std::uint8_t> bytes = picture::EncodePng(image, error);
-  if (bytes.empty()) return "";
-  for (int number = 1;; ++number) {
-    std::string name = ShotName(number);
-    const picture::NewFile written = picture::WriteNewFile(name, bytes, error);
-    if (written == picture::NewFile::kWritten) return name;
-    if (written == picture::NewFile::kFailed) return "";
-  }
 }
 
 }  // namespace platform::core
