@@ -60,7 +60,8 @@ std::string_view NextWord() {
   const auto start = std::find_if_not(rest.begin(), rest.end(), is_separator);
   const auto end = std::find_if(start, rest.end(), is_separator);
   input.position += static_cast<std::size_t>(end - rest.begin());
-  return {start, end};
+  return rest.substr(static_cast<std::size_t>(start - rest.begin()),
+                     static_cast<std::size_t>(end - start));
 }
 
 }  // namespace
