@@ -1,7 +1,9 @@
-// device.h -- the seam between the platform core and a device (the SDL window or the simulator)
+// device.h -- the seam between the platform core and a device (the SDL window, the browser or
+// the simulator)
 //
-// A device is chosen at link time: platform/sdl/ for the game binary, platform/sim/
-// for tests and tools. Times are microseconds of the device's monotonic clock.
+// A device is chosen at link time: platform/sdl/ for the game binary, platform/web/ for
+// the browser build, platform/sim/ for tests and tools. Times are microseconds of the
+// device's monotonic clock.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +29,9 @@ bool SetGraphics(bool graphics);
 bool MousePresent();
 // The speaker sounds the frequency from start to end; 18 Hz or less is silence.
 void Tone(std::uint16_t frequency, std::uint64_t start, std::uint64_t end);
+// A created file has just replaced the file at that path (as the core resolved it): a
+// device whose files live in memory keeps it where it lasts.
+void FileStored(std::string_view path);
 // A copy of what the console shows, as CP437 text (the device may mirror it on stdout).
 void ConsoleOutput(std::string_view text);
 // A message the player must see before a fatal end (UTF-8).

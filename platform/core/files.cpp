@@ -17,6 +17,7 @@
 
 #include "platform/core/core.h"
 #include "platform/core/internal.h"
+#include "platform/device.h"
 #include "platform/system.h"
 
 namespace platform {
@@ -244,6 +245,7 @@ void FinishCreated(File& file) {
   const int fd = std::exchange(file.fd, -1);
   if (::close(fd) != 0) FailWith(file, "cerrar");
   SyncFolderOf(file.target);
+  device::FileStored(file.target);
 }
 
 }  // namespace

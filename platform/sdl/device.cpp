@@ -222,6 +222,9 @@ void Tone(std::uint16_t frequency, std::uint64_t start, std::uint64_t end) {
   sdl::audio::AddTone(frequency, start, end);
 }
 
+// The rename is already on the disk.
+void FileStored(std::string_view) {}
+
 void ConsoleOutput(std::string_view text) {
   Start();
   sdl::terminal::Write(text);

@@ -162,6 +162,9 @@ void Tone(std::uint16_t frequency, std::uint64_t start, std::uint64_t end) {
   sim::machine().tone_end_us = end;
 }
 
+// The simulator's files are the real ones of its folder.
+void FileStored(std::string_view) {}
+
 void ConsoleOutput(std::string_view text) {
   sim::machine().console_output += text;
 }
