@@ -1,0 +1,242 @@
+// browser.cpp -- the page around the game: its clock, its naps, and what it is told
+#include "platform/web/browser.h"
+
+#include <emscripten.h>
+
+#include <string>
+
+namespace platform::web::browser {
+namespace {
+
+// The page's side is JavaScript, which clang-format would mangle.
+// clang-format off
+
+// A timer set from a timer's callback is held back to 4 ms after a few rounds: every nap
+// ends through a message instead, which is never held back.
+EM_ASYNC_JS(void, js_nap_until, (double deadline, int precise, int for_input), {
+  if (!Module.juegoNap) {
+    const channel = new MessageChannel();
+    Module.juegoNap = { channel, done: null, wakeOnInput: false };
+    channel.port1.onmessage = () => Module.juegoNap.done();
+  }
+  const nap = Module.juegoNap;
+  const turn = () => new Promise((resolve) => {
+    nap.done = resolve;
+    nap.channel.port2.postMessage(0);
+  });
+  // Whole milliseconds: a timer ends a little after its time, seldom before; a precise nap
+  // spends what is left of its last millisecond in short turns.
+  const rest = Math.floor(deadline - performance.now());
+  if (rest > 0) {
+    await new Promise((resolve) => {
+      const timer = setTimeout(() => nap.channel.port2.postMessage(0), rest);
+      nap.done = resolve;
+      nap.wakeOnInput = for_input ? () => {
+        clearTimeout(timer);
+        nap.channel.port2.postMessage(0);
+      } : false;
+    });
+    nap.wakeOnInput = false;
+  } else if (!precise) {
+    await turn();  // the page gets its turn even when the wait is already over
+  }
+  if (!precise) return;
+  while (performance.now() < deadline) await turn();
+});
+
+EM_JS(void, js_wake_for_input, (), {
+  const nap = Module.juegoNap;
+  if (nap && nap.wakeOnInput) {
+    const wake = nap.wakeOnInput;
+    nap.wakeOnInput = false;
+    wake();
+  }
+});
+
+EM_JS(double, js_local_time_of_day_ms, (), {
+  const now = new Date();
+  return ((now.getHours() * 60 + now.getMinutes()) * 60 + now.getSeconds()) * 1000 +
+         now.getMilliseconds();
+});
+
+EM_JS(int, js_picture_pending, (), { return Module.juegoFrameQueued ? 1 : 0; });
+
+EM_JS(void, js_show_picture, (const std::uint32_t* rgba), {
+  Module.juegoFrameQueued = true;
+  requestAnimationFrame(() => {
+    Module.juegoFrameQueued = false;
+    const canvas = Module.canvas;
+    if (!Module.juegoContext) Module.juegoContext = canvas.getContext("2d", { alpha: false });
+    const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 480 * 4);
+    Module.juegoContext.putImageData(new ImageData(pixels, 640, 480), 0, 0);
+    if (Module.onPicture) Module.onPicture();
+  });
+});
+
+EM_JS(void, js_canvas_size, (double* width, double* height), {
+  const box = Module.canvas.getBoundingClientRect();
+  HEAPF64[width >> 3] = box.width;
+  HEAPF64[height >> 3] = box.height;
+});
+
+EM_JS(int, js_audio_sample_rate, (), {
+  const audio = Module.audioContext;
+  return audio && audio.state !== "closed" ? audio.sampleRate : 0;
+});
+
+// Blocks follow each other on the audio clock; after a silence (or a stall that left the
+// chain behind) a new chain starts a little ahead of the clock.
+EM_JS(void, js_play_samples, (const float* samples, int count), {
+  const audio = Module.audioContext;
+  if (!audio) return;
+  const ahead = 0.03;
+  let when = Module.juegoAudioNext || 0;
+  if (when < audio.currentTime + 0.005 || when > audio.currentTime + 1) when = audio.currentTime + ahead;
+  const buffer = audio.createBuffer(1, count, audio.sampleRate);
+  buffer.copyToChannel(HEAPF32.subarray(samples >> 2, (samples >> 2) + count), 0);
+  const source = audio.createBufferSource();
+  source.buffer = buffer;
+  source.connect(audio.destination);
+  source.start(when);
+  Module.juegoAudioNext = when + count / audio.sampleRate;
+  if (Module.onAudioBlock) Module.onAudioBlock(when, count);
+});
+
+EM_JS(void, js_report_tone, (int frequency, double start, double end), {
+  if (Module.onTone) Module.onTone(frequency, start, end);
+});
+
+EM_JS(void, js_report_wait, (double begun, double deadline, double ended), {
+  if (Module.onWait) Module.onWait(begun, deadline, ended);
+});
+
+// Files are kept as IDBFS keeps them (one database a folder, one entry a path), but one
+// file at a time: a whole folder's sync would wait, and fsync would start one.
+EM_ASYNC_JS(void, js_load_stored_file, (const char* folder_c, const char* path_c), {
+  const folder = UTF8ToString(folder_c);
+  const path = UTF8ToString(path_c);
+  const reason = (error) => String((error && error.message) || error || "no hay almacenamiento");
+  Module.juegoStorageError = await new Promise((resolve) => {
+    IDBFS.getDB(folder, (error, db) => {
+      if (error) return resolve(reason(error));
+      try {
+        const store = db.transaction([IDBFS.DB_STORE_NAME], "readonly").objectStore(IDBFS.DB_STORE_NAME);
+        IDBFS.loadRemoteEntry(store, path, (error, entry) => {
+          if (error) return resolve(reason(error));
+          if (entry) IDBFS.storeLocalEntry(path, entry, () => {});
+          resolve(null);
+        });
+      } catch (error) {
+        resolve(reason(error));
+      }
+    });
+  });
+});
+
+// One transaction for one file, started at once: it commits even when the page is closing.
+EM_JS(void, js_store_file, (const char* folder_c, const char* path_c, const char* name_c), {
+  const folder = UTF8ToString(folder_c);
+  const path = UTF8ToString(path_c);
+  const name = UTF8ToString(name_c);
+  const fail = (reason) => Module.juegoFatal("Error de fichero: no se pudo guardar \"" + name +
+                                             "\" en el navegador (" + reason + ").");
+  const db = IDBFS.dbs[folder];
+  if (!db) return fail(Module.juegoStorageError || "no hay almacenamiento");
+  try {
+    const transaction = db.transaction([IDBFS.DB_STORE_NAME], "readwrite");
+    transaction.oncomplete = () => { if (Module.onStored) Module.onStored(name); };
+    transaction.onabort = () => fail(String(transaction.error || "cancelado"));
+    IDBFS.loadLocalEntry(path, (error, entry) => {
+      if (error) return fail(String(error.message || error));
+      const store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+      IDBFS.storeRemoteEntry(store, path, entry, () => {});
+    });
+    if (transaction.commit) transaction.commit();
+  } catch (error) {
+    fail(String(error.message || error));
+  }
+});
+
+EM_JS(void, js_on_page_hide, (), {
+  addEventListener("pagehide", () => _juego_page_hidden());
+});
+
+EM_JS(void, js_show_fatal_message, (const char* message), {
+  Module.juegoFatal(UTF8ToString(message));
+});
+
+// clang-format on
+
+void (*page_hide_callback)() = nullptr;
+
+}  // namespace
+
+double NowMs() {
+  return emscripten_get_now();
+}
+
+double LocalTimeOfDayMs() {
+  return js_local_time_of_day_ms();
+}
+
+void NapUntil(double deadline_ms, bool precise, bool for_input) {
+  js_nap_until(deadline_ms, precise, for_input);
+}
+
+void WakeForInput() {
+  js_wake_for_input();
+}
+
+void ShowPicture(const std::uint32_t* rgba) {
+  js_show_picture(rgba);
+}
+
+bool PicturePending() {
+  return js_picture_pending() != 0;
+}
+
+void CanvasSize(double& width, double& height) {
+  js_canvas_size(&width, &height);
+}
+
+int AudioSampleRate() {
+  return js_audio_sample_rate();
+}
+
+void PlaySamples(const float* samples, int count) {
+  js_play_samples(samples, count);
+}
+
+void ReportTone(std::uint16_t frequency, std::uint64_t start, std::uint64_t end) {
+  js_report_tone(frequency, static_cast<double>(start), static_cast<double>(end));
+}
+
+void ReportWait(double begun_ms, double deadline_ms, double ended_ms) {
+  js_report_wait(begun_ms, deadline_ms, ended_ms);
+}
+
+void LoadStoredFile(std::string_view path) {
+  const std::string folder(path.substr(0, path.rfind('/')));
+  js_load_stored_file(folder.c_str(), std::string(path).c_str());
+}
+
+void StoreFile(std::string_view path, std::string_view name) {
+  const std::string folder(path.substr(0, path.rfind('/')));
+  js_store_file(folder.c_str(), std::string(path).c_str(), std::string(name).c_str());
+}
+
+void OnPageHide(void (*callback)()) {
+  page_hide_callback = callback;
+  js_on_page_hide();
+}
+
+void ShowFatalMessage(std::string_view utf8) {
+  js_show_fatal_message(std::string(utf8).c_str());
+}
+
+}  // namespace platform::web::browser
+
+// Called by the page's pagehide listener.
+extern "C" EMSCRIPTEN_KEEPALIVE void juego_page_hidden() {
+  platform::web::browser::page_hide_callback();
+}

@@ -1,0 +1,94 @@
+// canvas.cpp -- the game's screen on the page's canvas: the picture or the console, and the pointer
+#include "platform/web/canvas.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <limits>
+#include <vector>
+
+#include "platform/core/display.h"
+#include "platform/web/browser.h"
+#include "tools/picture/picture.h"
+
+namespace platform::web::canvas {
+namespace {
+
+namespace display = core::display;
+using display::Frame;
+
+// The standard VGA palette as the canvas's RGBA bytes, read as little-endian words.
+constexpr display::Palette kPalette = [] {
+  display::Palette abgr{};
+  for (std::size_t i = 0; i < abgr.size(); ++i) {
+    const picture::Rgb c = picture::kPalette[i];
+    abgr[i] = 0xFF000000u | std::uint32_t{c.b} << 16 | std::uint32_t{c.g} << 8 | c.r;
+  }
+  return abgr;
+}();
+
+struct Canvas {
+  std::vector<std::uint32_t> pixels =
+      std::vector<std::uint32_t>(std::size_t{display::kWidth} * display::kHeight);
+  std::vector<std::uint32_t> picture = pixels;  // the last picture drawn, without the pointer
+  Frame shown;
+  bool stale = true;
+  bool presented = false;
+  std::uint64_t last_present = 0;
+};
+
+Canvas state;
+
+// The pointer goes over the picture, never into the framebuffer; it is clipped at the edges.
+void DrawPointer(const Frame& frame) {
+  for (int y = 0; y < display::kPointerHeight; ++y) {
+    const int row = frame.pointer_y + y;
+    if (row >= display::kHeight) break;
+    for (int x = 0; x < display::kPointerWidth; ++x) {
+      const int column = frame.pointer_x + x;
+      if (column >= display::kWidth) break;
+      const auto ink = display::PointerPixel(x, y);
+      if (ink == display::PointerInk::kClear) continue;
+      state.pixels[static_cast<std::size_t>(row * display::kWidth + column)] =
+          kPalette[ink == display::PointerInk::kOutline ? 0 : 15];
+    }
+  }
+}
+
+void Draw(const Frame& frame) {
+  if (state.stale || !state.presented || !frame.SamePicture(state.shown)) {
+    display::DrawPicture(frame, kPalette, state.picture.data(), display::kWidth);
+  }
+  state.pixels = state.picture;
+  if (frame.pointer) DrawPointer(frame);
+}
+
+}  // namespace
+
+void Invalidate() {
+  state.stale = true;
+}
+
+void PresentIfDue(std::uint64_t now) {
+  const Frame frame = display::Wanted(now);
+  if (!state.stale && frame == state.shown) return;
+  if (state.presented && now < state.last_present + display::kFrameUs) return;
+  // Its pixels stay as they are until the page has painted them.
+  if (browser::PicturePending()) return;
+  Draw(frame);
+  browser::ShowPicture(state.pixels.data());
+  state.shown = frame;
+  state.stale = false;
+  state.presented = true;
+  state.last_present = now;
+}
+
+std::uint64_t NextFrameDue(std::uint64_t now) {
+  if (browser::PicturePending()) return now + display::kFrameUs;
+  const Frame frame = display::Wanted(now);
+  if (state.stale || frame != state.shown) {
+    return state.presented ? std::max(now, state.last_present + display::kFrameUs) : now;
+  }
+  return display::NextChange(frame, now);
+}
+
+}  // namespace platform::web::canvas
