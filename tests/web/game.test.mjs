@@ -1,0 +1,156 @@
+// game.test.mjs -- the browser build played in a real headless Chromium, each scenario on a
+// fresh browser profile: the pictures, the delay screen, a game by mouse and by touch, its
+// sound, and the top ten kept in IndexedDB across a reload and a closed page.
+import { after, before, describe, test } from "node:test";
+import assert from "node:assert/strict";
+import { launch, serve } from "./harness.mjs";
+import {
+  enemies, kTimeoutMs, reachMenu, site, sleep, smash, start, textAt, waitForPicture, waitForScreen,
+  waitForText,
+} from "./play.mjs";
+
+let server;
+before(async () => {
+  server = await serve(site);
+});
+after(() => server.close());
+
+// A page of the site on its own profile, with the game started by a click.
+async function openGame(t, { browser, touch = false, viewport = { width: 1000, height: 760 }, beforeLoad } = {}) {
+  const own = browser ? null : await launch();
+  const page = await (browser || own.browser).newPage();
+  t.after(async () => {
+    if (own) await own.close();
+  });
+  page.requests = [];
+  page.on("request", (request) => page.requests.push(request.url()));
+  page.errors = [];
+  page.on("pageerror", (error) => page.errors.push(error.message));
+  await page.setViewport({ ...viewport, hasTouch: touch });
+  if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
+  await page.goto(server.url);
+  await start(page);
+  return { page, browser: browser || own.browser };
+}
+
+const mousePress = (page) => async ({ x, y }) => {
+  await page.mouse.move(x, y);
+  await page.mouse.down();
+  await sleep(450);
+  await page.mouse.up();
+};
+
+const touchPress = (page) => async ({ x, y }) => {
+  await page.touchscreen.touchStart(x, y);
+  await sleep(450);
+  await page.touchscreen.touchEnd();
+};
+
+// A game from the menu: hits, Escape, the name asked and typed, the table showing it.
+async function playAndEnterName(page, name) {
+  await page.keyboard.press("j");
+  const total = await smash(page, 3, mousePress(page));
+  await page.keyboard.press("Escape");
+  await waitForText(page, 15, 10, " Introduce tu nombre jefe : ");
+  await page.keyboard.type(name);
+  await page.keyboard.press("Enter");
+  const table = await waitForText(page, 6, 30, name);
+  return { total, table };
+}
+
+describe("the browser build", () => {
+  test("the title, the story and the menu show their pictures, from this host alone", async (t) => {
+    const { page } = await openGame(t);
+    await reachMenu(page);
+    assert.equal(await page.$$eval("canvas", (all) => all.length), 1);
+    const foreign = page.requests.filter((url) => !url.startsWith(server.url));
+    assert.deepEqual(foreign, []);
+    assert.deepEqual(page.errors, []);
+  });
+
+  test("a delay typed on the delay screen is shown the next time", async (t) => {
+    const { page } = await openGame(t);
+    await reachMenu(page);
+    await page.keyboard.press("v");
+    await waitForText(page, 10, 15, " El retardo actual es de ");
+    await page.keyboard.type("321");
+    await page.keyboard.press("Enter");
+    await waitForPicture(page, "menu.rle");
+    await page.keyboard.press("v");
+    await waitForText(page, 10, 41, "321");
+  });
+
+  test("clicks smash enemies, with the hit's five tones, and the name goes into the table",
+       async (t) => {
+    // Twice the size: the pointer is read in screen pixels at any scale.
+    const { page } = await openGame(t, { viewport: { width: 1400, height: 1100 } });
+    await reachMenu(page);
+    const { total, table } = await playAndEnterName(page, "Ana");
+    assert.equal(textAt(table, 6, 18, String(total).length), String(total));
+
+    const tones = await page.evaluate(() => window.tones);
+    const first = tones.findIndex((tone) => tone.frequency === 440 && tone.end - tone.start === 1000);
+    assert.ok(first >= 0, "no hit sound among the tones");
+    const chirp = tones.slice(first, first + 5);
+    assert.deepEqual(chirp.map((tone) => tone.frequency), [440, 540, 640, 540, 440]);
+    for (let i = 1; i < chirp.length; ++i) {
+      assert.equal(chirp[i].start, chirp[i - 1].end, "the hit's tones follow each other without a gap");
+    }
+    const blocks = await page.evaluate(() => window.audioBlocks);
+    assert.ok(blocks.length > 0 && blocks.every((block) => block.count > 0), "no sound reached Web Audio");
+  });
+
+  test("a touch on an enemy smashes it, on a screen narrower than the game's", async (t) => {
+    const { page } = await openGame(t, { touch: true, viewport: { width: 400, height: 700 } });
+    await reachMenu(page);
+    await page.keyboard.press("j");
+    await smash(page, 1, touchPress(page));
+  });
+
+  test("the top ten outlive a page closed in a game, and a reload", async (t) => {
+    const { page, browser } = await openGame(t);
+    await reachMenu(page);
+    await playAndEnterName(page, "Bea");
+    await page.keyboard.press("Space");
+    await waitForPicture(page, "menu.rle");
+    await page.keyboard.press("j");
+    await waitForScreen(page, "an enemy on the board", (s) => enemies(s).length > 0);
+    await page.close();
+
+    const { page: again } = await openGame(t, { browser });
+    await reachMenu(again);
+    await again.keyboard.press("r");
+    await waitForText(again, 6, 30, "Bea");
+    await again.keyboard.press("Space");
+    await waitForPicture(again, "menu.rle");
+    await again.keyboard.press("Escape");
+    await again.waitForFunction(() => document.getElementById("texto").textContent === "El juego ha terminado.", {
+      timeout: kTimeoutMs,
+    });
+    await again.waitForFunction(() => window.stored.length > 0, { timeout: kTimeoutMs });
+    assert.deepEqual(await again.evaluate(() => window.stored), ["records.txt"]);
+
+    await again.reload();
+    await start(again);
+    await reachMenu(again);
+    await again.keyboard.press("r");
+    await waitForText(again, 6, 30, "Bea");
+  });
+
+  test("a save the browser refuses shows the file error on the page", async (t) => {
+    const { page } = await openGame(t, {
+      beforeLoad: () => {
+        indexedDB.open = () => {
+          throw new DOMException("The user denied permission to access the database.", "SecurityError");
+        };
+      },
+    });
+    await reachMenu(page);
+    await page.keyboard.press("Escape");
+    await page.waitForFunction(() => document.getElementById("aviso").classList.contains("fatal"), {
+      timeout: kTimeoutMs,
+    });
+    const message = await page.$eval("#texto", (element) => element.textContent);
+    assert.match(message, /^Error de fichero: no se pudo guardar "records\.txt" en el navegador \(.+\)\.$/);
+  });
+});
