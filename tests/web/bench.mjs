@@ -1,0 +1,93 @@
+// bench.mjs -- figures of the browser build, printed as "web name value" lines for
+// scripts/bench: the site's size, the time to the title picture, the level-1 tick against
+// its waits, how late waits end, and the CPU the browser spends on a game.
+import fs from "node:fs";
+import path from "node:path";
+import { launch, serve } from "./harness.mjs";
+import { reachMenu, site, sleep, start, waitForPicture, waitForScreen, enemies } from "./play.mjs";
+
+const kGameDelay = 275;
+// 150 readings of the mouse, each followed by Delay(1), then Delay(GameDelay).
+const kWaitsPerTickMs = 150 + kGameDelay;
+const kGameSeconds = 15;
+
+const print = (name, value) => console.log(`web ${name} ${value}`);
+const quantile = (values, q) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
+};
+
+function sizes() {
+  let total = 0;
+  for (const file of ["juego.wasm", "juego.js", "juego.data"]) {
+    const bytes = fs.statSync(path.join(site, file)).size;
+    print(`${file}_bytes`, bytes);
+    total += bytes;
+  }
+  print("site_bytes", total);
+}
+
+// CPU seconds of the browser's processes so far: the renderer's, and all of them.
+async function cpuTimes(browser) {
+  const session = await browser.target().createCDPSession();
+  const { processInfo } = await session.send("SystemInfo.getProcessInfo");
+  await session.detach();
+  const sum = (list) => list.reduce((total, process) => total + process.cpuTime, 0);
+  return { renderer: sum(processInfo.filter((p) => p.type === "renderer")), all: sum(processInfo) };
+}
+
+const server = await serve(site);
+const { browser, close } = await launch();
+try {
+  sizes();
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1000, height: 760 });
+  const loading = Date.now();
+  await page.goto(server.url);
+  await start(page);
+  print("load_to_ready_ms", Date.now() - loading);
+  const clicked = Date.now();
+  await waitForPicture(page, "portada.rle");
+  print("click_to_title_ms", Date.now() - clicked);
+  print("load_to_title_ms", Date.now() - loading);
+
+  await reachMenu(page);
+  await page.keyboard.press("v");
+  await sleep(500);
+  await page.keyboard.type(String(kGameDelay));
+  await page.keyboard.press("Enter");
+  await waitForPicture(page, "menu.rle");
+
+  const idle = await cpuTimes(browser);
+  await sleep(5000);
+  const idled = await cpuTimes(browser);
+  print("cpu_menu_renderer_percent", ((100 * (idled.renderer - idle.renderer)) / 5).toFixed(2));
+
+  await page.evaluate(() => {
+    window.waits = [];
+    Module.onWait = (begun, deadline, ended) => window.waits.push({ begun, deadline, ended });
+  });
+  await page.keyboard.press("j");
+  await waitForScreen(page, "an enemy on the board", (shown) => enemies(shown).length > 0);
+  const before = await cpuTimes(browser);
+  const began = Date.now();
+  await sleep(kGameSeconds * 1000);
+  const wall = (Date.now() - began) / 1000;
+  const after = await cpuTimes(browser);
+  print("cpu_game_renderer_percent", ((100 * (after.renderer - before.renderer)) / wall).toFixed(2));
+  print("cpu_game_browser_percent", ((100 * (after.all - before.all)) / wall).toFixed(2));
+
+  const waits = await page.evaluate(() => window.waits);
+  const ticks = waits.filter((wait) => wait.deadline - wait.begun > 100).map((wait) => wait.ended);
+  const periods = ticks.slice(1).map((end, i) => end - ticks[i]);
+  const tick = periods.reduce((sum, period) => sum + period, 0) / periods.length;
+  print("tick_ms", tick.toFixed(2));
+  print("tick_off_percent", ((100 * Math.abs(tick - kWaitsPerTickMs)) / kWaitsPerTickMs).toFixed(2));
+  const late = (list) => list.map((wait) => wait.ended - wait.deadline);
+  const short = late(waits.filter((wait) => wait.deadline - wait.begun < 5));
+  print("delay1_late_median_ms", quantile(short, 0.5).toFixed(3));
+  print("delay1_late_p99_ms", quantile(short, 0.99).toFixed(3));
+} finally {
+  await close();
+  server.close();
+}
