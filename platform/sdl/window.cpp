@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "platform/core/display.h"
+#include "platform/sdl/options.h"
 #include "tools/picture/picture.h"
 
 namespace platform::sdl::window {
@@ -119,9 +120,11 @@ void Draw(const Frame& frame) {
 
 bool Open() {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  const int scale = InitialScale();
+  const options::Settings& settings = options::Current();
+  const int scale = settings.scale != 0 ? settings.scale : InitialScale();
+  const Uint32 full = settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
   state.window = SDL_CreateWindow("Zurpiloneros", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  kWidth * scale, kHeight * scale, SDL_WINDOW_RESIZABLE);
+                                  kWidth * scale, kHeight * scale, SDL_WINDOW_RESIZABLE | full);
   if (state.window == nullptr || !CreateRenderer()) {
     Close();
     return false;

@@ -277,5 +277,59 @@ TEST_F(GameBinary, AJournalOverwritesAnyOtherRegularFileWhateverRecordsTxtIs) {
   }
 }
 
+TEST_F(GameBinary, HelpAndVersionAnswerOnStdoutAndStartNothing) {
+  for (const char* option : {"--help", "--version"}) {
+    SCOPED_TRACE(option);
+    GameProcess game({.video_driver = "dummy", .arguments = {option}});
+    EXPECT_FALSE(game.WaitForOpen("portada.rle")) << "the game started";
+    const Ending ending = game.Wait();
+    EXPECT_TRUE(ending.exited && ending.status == 0) << Describe(ending);
+    EXPECT_TRUE(ending.out.starts_with(option == std::string_view("--help") ? "usage: juego"
+                                                                            : "zurpiloneros "))
+        << ending.out;
+    EXPECT_EQ(ending.err, "");
+  }
+}
+
+// Even with a display to open, a wrong command line ends before any window or file.
+TEST_F(GameBinary, AWrongOptionIsOneLineAndUsageWithStatus2) {
+  for (const std::vector<std::string>& arguments :
+       std::vector<std::vector<std::string>>{{"--scale", "0"}, {"--colour"}, {"--mute", "x"}}) {
+    SCOPED_TRACE(arguments[0]);
+    GameProcess game({.video_driver = "dummy", .arguments = arguments});
+    EXPECT_FALSE(game.WaitForOpen("portada.rle")) << "the game started";
+    const Ending ending = game.Wait();
+    EXPECT_TRUE(ending.exited && ending.status == 2) << Describe(ending);
+    EXPECT_EQ(ending.out, "");
+    ASSERT_EQ(LinesStarting(ending.err, "").size(), 2u) << ending.err;
+    EXPECT_TRUE(ending.err.starts_with("juego: ")) << ending.err;
+    EXPECT_NE(ending.err.find("\nusage: juego"), std::string::npos) << ending.err;
+  }
+}
+
+// A settings file that can't be read, or a line of it, is one warning; the game plays on.
+TEST_F(GameBinary, ABadSettingsFileIsAWarningAndTheGamePlays) {
+  std::filesystem::create_directories("config/zurpiloneros");
+  struct Case {
+    bool unreadable;  // a folder where the file should be
+    const char* warning;
+  };
+  for (const Case c : {Case{false, "config/zurpiloneros/zurpiloneros.conf:2: unknown key 'size'"},
+                       Case{true, "config/zurpiloneros/zurpiloneros.conf: Is a directory"}}) {
+    SCOPED_TRACE(c.warning);
+    std::filesystem::remove_all("config/zurpiloneros/zurpiloneros.conf");
+    if (c.unreadable) {
+      std::filesystem::create_directory("config/zurpiloneros/zurpiloneros.conf");
+    } else {
+      WriteFile("config/zurpiloneros/zurpiloneros.conf", "mute = yes\nsize = 3\n");
+    }
+    const Ending ending = SignalAtTheTitle({.video_driver = "dummy"}, SIGTERM);
+    EXPECT_TRUE(ending.exited && ending.status == 0) << Describe(ending);
+    const std::vector<std::string> warnings = LinesStarting(ending.err, "juego: ");
+    ASSERT_EQ(warnings.size(), 1u) << ending.err;
+    EXPECT_NE(warnings[0].find(c.warning), std::string::npos) << warnings[0];
+  }
+}
+
 }  // namespace
 }  // namespace binary_test

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -77,8 +78,14 @@ void IgnoreLeaks() {
   }
   // The test runner's own dispositions must not hide the game's.
   for (const int signal : {SIGPIPE, SIGXFSZ, SIGHUP, SIGINT, SIGTERM}) std::signal(signal, SIG_DFL);
+  const std::string config = (std::filesystem::current_path() / "config").string();
+  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
   const std::string game = std::string(JUEGO_GAME_DIR) + "/juego";
-  execl(game.c_str(), "juego", static_cast<char*>(nullptr));
+  std::vector<char*> argv{const_cast<char*>("juego")};
+  for (const std::string& argument : launch.arguments)
+    argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  execv(game.c_str(), argv.data());
   _exit(127);
 }
 

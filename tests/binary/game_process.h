@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace binary_test {
 
@@ -17,8 +18,9 @@ enum class Input {
   kOpen,    // a pipe nobody writes to, open until the game ends
 };
 
-// How the game is started. The display is always gone (DISPLAY and WAYLAND_DISPLAY unset)
-// and the sound goes to SDL's dummy driver.
+// How the game is started. Its settings file is config/zurpiloneros/zurpiloneros.conf of
+// the current folder (XDG_CONFIG_HOME), never the tester's own. The display is always gone (DISPLAY
+// and WAYLAND_DISPLAY unset) and the sound goes to SDL's dummy driver.
 struct Launch {
   const char* video_driver = nullptr;  // SDL_VIDEODRIVER; nullptr leaves the choice to SDL
   Input input = Input::kEnded;
@@ -26,6 +28,7 @@ struct Launch {
   bool stdout_broken = false;  // a pipe whose reader has gone
   std::optional<rlim_t> file_size_limit = std::nullopt;
   const char* journal = nullptr;  // ZURPILONEROS_RECORD
+  std::vector<std::string> arguments = {};
 };
 
 struct Ending {

@@ -16,7 +16,7 @@ stand_in_tree() {
   cp -R "$usr" "$tree/"
   cat >"$tree/usr/libexec/zurpiloneros/juego" <<'GAME'
 #!/bin/sh
-{ pwd; echo "record=${ZURPILONEROS_RECORD:-}"; } >"$STAND_IN_LOG"
+{ pwd; echo "record=${ZURPILONEROS_RECORD:-}"; echo "options=$*"; } >"$STAND_IN_LOG"
 GAME
 }
 
@@ -118,6 +118,16 @@ check_folder_choice() {
   done
 }
 
+# The options go to the game as they were given; --help is the game's, before any folder.
+check_options() {
+  XDG_DATA_HOME=$work/options "$work/b/usr/bin/zurpiloneros" --scale 2 --scaling=sharp --mute
+  [ "$(sed -n 3p "$STAND_IN_LOG")" = "options=--scale 2 --scaling=sharp --mute" ] || fail "the game got $(sed -n 3p "$STAND_IN_LOG")"
+  rm -rf "$work/options" "$STAND_IN_LOG"
+  XDG_DATA_HOME=$work/options "$work/b/usr/bin/zurpiloneros" --help
+  [ "$(sed -n 3p "$STAND_IN_LOG")" = "options=--help" ] || fail "--help went to the game as $(sed -n 3p "$STAND_IN_LOG")"
+  [ ! -e "$work/options" ] || fail "--help made the player's folder"
+}
+
 # Installed with --prefix ~/.local, the data folder is the player's folder: its files stay.
 check_user_install() {
   stand_in_tree "$work/user"
@@ -139,5 +149,6 @@ check_new_player_and_moves
 check_players_links
 check_own_digit
 check_folder_choice
+check_options
 check_user_install
 echo "launcher: ok"

@@ -1,0 +1,306 @@
+// options.cpp -- the command line and the settings file: one table of options serves both
+#include "platform/sdl/options.h"
+
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace platform::sdl::options {
+namespace {
+
+constexpr std::string_view kYesNo = "yes or no";
+
+// An option of the command line, and the key of the same name in the settings file.
+struct Option {
+  std::string_view name;
+  std::string_view command_line;  // how the command line gives it
+  std::string_view valid;         // the values it takes, for messages and help
+  std::string_view default_value;
+  std::string_view help;
+  bool (*apply)(std::string_view value, Settings& settings);  // false: a bad value
+};
+
+bool YesNo(std::string_view value, bool& setting) {
+  if (value != "yes" && value != "no") return false;
+  setting = value == "yes";
+  return true;
+}
+
+bool ApplyScale(std::string_view value, Settings& settings) {
+  int scale = 0;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), scale);
+  if (error != std::errc{} || end != value.data() + value.size()) return false;
+  if (scale < 1 || scale > kMaxScale) return false;
+  settings.scale = scale;
+  return true;
+}
+
+bool ApplyScaling(std::string_view value, Settings& settings) {
+  if (value == "integer") {
+    settings.scaling = Scaling::kInteger;
+  } else if (value == "sharp") {
+    settings.scaling = Scaling::kSharp;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+constexpr std::array<Option, 6> kOptions = {{
+    {"fullscreen", "--fullscreen, --window", kYesNo, "no", "start in full screen, or in a window",
+     [](std::string_view v, Settings& s) { return YesNo(v, s.fullscreen); }},
+    {"scale", "--scale N", "a whole number from 1 to 16", "the largest that fits",
+     "the window's size, in multiples of 640 x 480", ApplyScale},
+    {"scaling", "--scaling integer|sharp", "integer or sharp",
+     "integer in a window, sharp in full screen",
+     "integer: whole multiples only; sharp: the largest whole multiple, smoothed to fill",
+     ApplyScaling},
+    {"mute", "--mute", kYesNo, "no", "no sound",
+     [](std::string_view v, Settings& s) { return YesNo(v, s.mute); }},
+    {"pause-on-focus-loss", "--pause-on-focus-loss yes|no", kYesNo, "yes",
+     "pause a game when the window loses focus",
+     [](std::string_view v, Settings& s) { return YesNo(v, s.pause_on_focus_loss); }},
+    {"catch-clicks", "--catch-clicks yes|no", kYesNo, "no",
+     "count a click that falls between two mouse readings",
+     [](std::string_view v, Settings& s) { return YesNo(v, s.catch_clicks); }},
+}};
+
+// Command-line flags that stand for an option's value.
+struct Flag {
+  std::string_view name;
+  std::string_view option;
+  std::string_view value;
+};
+constexpr std::array<Flag, 3> kFlags = {{
+    {"fullscreen", "fullscreen", "yes"},
+    {"window", "fullscreen", "no"},
+    {"mute", "mute", "yes"},
+}};
+
+const Option* Find(std::string_view name) {
+  for (const Option& option : kOptions) {
+    if (option.name == name) return &option;
+  }
+  return nullptr;
+}
+
+const Flag* FindFlag(std::string_view name) {
+  for (const Flag& flag : kFlags) {
+    if (flag.name == name) return &flag;
+  }
+  return nullptr;
+}
+
+std::string BadValue(const Option& option, std::string_view value, std::string_view where) {
+  return std::string(where) + ": bad value '" + std::string(value) + "' for " +
+         std::string(option.name) + " (valid: " + std::string(option.valid) + ")";
+}
+
+std::string KnownOptions() {
+  std::string names;
+  for (const Flag& flag : kFlags) names += " --" + std::string(flag.name);
+  for (const Option& option : kOptions) {
+    if (FindFlag(option.name) == nullptr) names += " --" + std::string(option.name);
+  }
+  return names + " --help --version";
+}
+
+// One word of the command line at index i (and its value after it); false with error.
+bool ParseOption(std::span<const std::string_view> arguments, std::size_t& i, Settings& settings,
+                 std::string& error) {
+  const std::string_view word = arguments[i];
+  std::string_view name = word.substr(2);
+  std::optional<std::string_view> value;
+  if (const auto equals = name.find('='); equals != std::string_view::npos) {
+    value = name.substr(equals + 1);
+    name = name.substr(0, equals);
+  }
+  if (const Flag* flag = FindFlag(name); flag != nullptr && !value) {
+    return Find(flag->option)->apply(flag->value, settings);
+  }
+  const Option* option = Find(name);
+  if (option == nullptr) {
+    error = "unknown option '" + std::string(word) + "' (valid:" + KnownOptions() + ")";
+    return false;
+  }
+  if (!value) {
+    if (i + 1 == arguments.size()) {
+      error =
+          "--" + std::string(name) + " needs a value (valid: " + std::string(option->valid) + ")";
+      return false;
+    }
+    value = arguments[++i];
+  }
+  if (option->apply(*value, settings)) return true;
+  error = BadValue(*option, *value, "--" + std::string(name));
+  return false;
+}
+
+std::string_view Trimmed(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(" \t\r");
+  return text.substr(first, last - first + 1);
+}
+
+// One line of the settings file; false with the fault in warning.
+bool ApplyLine(std::string_view line, Settings& settings, std::string& warning) {
+  const auto equals = line.find('=');
+  if (equals == std::string_view::npos) {
+    warning = "expected 'key = value'";
+    return false;
+  }
+  const std::string_view key = Trimmed(line.substr(0, equals));
+  const std::string_view value = Trimmed(line.substr(equals + 1));
+  const Option* option = Find(key);
+  if (option == nullptr) {
+    warning = "unknown key '" + std::string(key) + "'";
+    return false;
+  }
+  if (option->apply(value, settings)) return true;
+  warning = BadValue(*option, value, "value");
+  return false;
+}
+
+std::string ProgramName(const char* argv0) {
+  if (argv0 == nullptr || *argv0 == '\0') return "juego";
+  const char* slash = std::strrchr(argv0, '/');
+  return slash == nullptr ? argv0 : slash + 1;
+}
+
+// The settings file's text; false when it exists and can't be read, with why.
+bool ReadFile(const std::string& path, std::string& text, std::string& why) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) {
+    if (errno == ENOENT) return true;  // no settings file: the defaults
+    why = std::strerror(errno);
+    return false;
+  }
+  std::array<char, 4096> buffer;
+  std::size_t got = 0;
+  while ((got = std::fread(buffer.data(), 1, buffer.size(), file)) > 0)
+    text.append(buffer.data(), got);
+  const bool failed = std::ferror(file) != 0;
+  if (failed) why = std::strerror(errno);
+  std::fclose(file);
+  return !failed;
+}
+
+Settings current;
+
+}  // namespace
+
+Scaling Settings::ScalingFor(bool full_screen) const {
+  return scaling.value_or(full_screen ? Scaling::kSharp : Scaling::kInteger);
+}
+
+Request ParseCommandLine(std::span<const std::string_view> arguments, Settings& settings,
+                         std::string& error) {
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string_view word = arguments[i];
+    if (word == "--help") return Request::kHelp;
+    if (word == "--version") return Request::kVersion;
+    if (!word.starts_with("--") || word == "--") {
+      error = "unexpected argument '" + std::string(word) + "'";
+      return Request::kError;
+    }
+    if (!ParseOption(arguments, i, settings, error)) return Request::kError;
+  }
+  return Request::kPlay;
+}
+
+void ApplySettingsFile(std::string_view text, std::string_view file_name, Settings& settings,
+                       std::vector<std::string>& warnings) {
+  int number = 0;
+  while (!text.empty()) {
+    ++number;
+    const auto end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    line = Trimmed(line.substr(0, line.find('#')));
+    std::string warning;
+    if (!line.empty() && !ApplyLine(line, settings, warning)) {
+      warnings.push_back(std::string(file_name) + ":" + std::to_string(number) + ": " + warning);
+    }
+  }
+}
+
+std::string Help(std::string_view program) {
+  std::string text = "usage: " + std::string(program) +
+                     " [OPTION]...\n"
+                     "Zurpiloneros: smash the enemies before they spoil every computer.\n\n"
+                     "Options:\n";
+  for (const Option& option : kOptions) {
+    text += "  " + std::string(option.command_line) + "\n      " + std::string(option.help) +
+            "\n      file: " + std::string(option.name) + " = " + std::string(option.valid) +
+            "; default: " + std::string(option.default_value) + "\n";
+  }
+  text +=
+      "  --help     this text\n"
+      "  --version  the game's version\n\n"
+      "Settings file: $XDG_CONFIG_HOME/zurpiloneros/zurpiloneros.conf\n"
+      "(~/.config/zurpiloneros/zurpiloneros.conf); the command line wins.\n\n"
+      "Keys in the window:\n"
+      "  F11, Alt+Enter  full screen or window\n"
+      "  Pause           pause, and again (or a click) to go on\n"
+      "  F9              sound off or on\n"
+      "  F12             screenshot (zurpiloneros-NNN.png in the game's folder)\n";
+  return text;
+}
+
+std::string SettingsFilePath() {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  std::string folder;
+  if (config != nullptr && config[0] == '/') {
+    folder = config;
+  } else {
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || *home == '\0') return {};
+    folder = std::string(home) + "/.config";
+  }
+  return folder + "/zurpiloneros/zurpiloneros.conf";
+}
+
+void Take(int argc, char** argv) {
+  const std::string program = ProgramName(argc > 0 ? argv[0] : nullptr);
+  Settings settings;
+  if (const std::string path = SettingsFilePath(); !path.empty()) {
+    std::string text;
+    std::string why;
+    std::vector<std::string> warnings;
+    if (ReadFile(path, text, why)) {
+      ApplySettingsFile(text, path, settings, warnings);
+    } else {
+      warnings.push_back(path + ": " + why + "; the defaults hold");
+    }
+    for (const std::string& warning : warnings) {
+      std::fprintf(stderr, "%s: %s\n", program.c_str(), warning.c_str());
+    }
+  }
+  const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  std::string error;
+  switch (ParseCommandLine(arguments, settings, error)) {
+    case Request::kPlay:
+      current = settings;
+      return;
+    case Request::kHelp:
+      std::fputs(Help(program).c_str(), stdout);
+      std::exit(std::fflush(stdout) == 0 ? 0 : 1);
+    case Request::kVersion:
+      std::printf("zurpiloneros %s\n", JUEGO_VERSION);
+      std::exit(std::fflush(stdout) == 0 ? 0 : 1);
+    case Request::kError:
+      std::fprintf(stderr, "%s: %s\nusage: %s [OPTION]... (%s --help lists them)\n",
+                   program.c_str(), error.c_str(), program.c_str(), program.c_str());
+      std::exit(2);
+  }
+}
+
+const Settings& Current() {
+  return current;
+}
+
+}  // namespace platform::sdl::options

@@ -1,0 +1,56 @@
+// options.h -- the command line and the settings file: how the window, pointer and sound behave
+//
+// The game never sees these: they shape the window and the devices around it. This header
+// includes no SDL, so the game binary's main can hand it the command line.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::sdl::options {
+
+enum class Scaling {
+  kInteger,  // whole multiples of 640 x 480 only
+  kSharp,    // the largest whole multiple, then smoothed up to the largest 4:3 that fits
+};
+
+struct Settings {
+  bool fullscreen = false;
+  int scale = 0;  // the window's size in multiples of 640 x 480; 0: the largest that fits
+  std::optional<Scaling> scaling;  // unset: integer in a window, sharp in full screen
+  bool mute = false;
+  bool pause_on_focus_loss = true;
+  bool catch_clicks = false;
+
+  Scaling ScalingFor(bool full_screen) const;
+};
+
+inline constexpr int kMaxScale = 16;
+
+// What a command line asks of the program.
+enum class Request { kPlay, kHelp, kVersion, kError };
+
+// Applies the command line (without the program's name) over settings; on kError, error
+// is one line naming the fault and the valid values.
+Request ParseCommandLine(std::span<const std::string_view> arguments, Settings& settings,
+                         std::string& error);
+// Applies a settings file's text over settings. Each line it cannot take becomes one
+// warning naming the file and the line, and leaves that setting as it was.
+void ApplySettingsFile(std::string_view text, std::string_view file_name, Settings& settings,
+                       std::vector<std::string>& warnings);
+// The help text: every option with its default, and the window's keys.
+std::string Help(std::string_view program);
+// $XDG_CONFIG_HOME/zurpiloneros/zurpiloneros.conf, ~/.config/... when that is unset, empty
+// or relative; empty when there is no HOME either.
+std::string SettingsFilePath();
+
+// The program's start: the settings file, then the command line over it. Help, version
+// and a wrong command line are answered here and end the program (status 0 or 2).
+void Take(int argc, char** argv);
+// What Take settled on (the defaults before it).
+const Settings& Current();
+
+}  // namespace platform::sdl::options

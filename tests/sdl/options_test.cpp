@@ -1,0 +1,208 @@
+// options_test.cpp -- the command line and the settings file, and the first wins
+#include "platform/sdl/options.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::sdl::options::ApplySettingsFile;
+using platform::sdl::options::ParseCommandLine;
+using platform::sdl::options::Request;
+using platform::sdl::options::Scaling;
+using platform::sdl::options::Settings;
+
+Request Parse(std::vector<std::string_view> arguments, Settings& settings, std::string& error) {
+  return ParseCommandLine(arguments, settings, error);
+}
+
+TEST(Options, DefaultsAreTheFaithfulGameInAWindow) {
+  const Settings settings;
+  EXPECT_FALSE(settings.fullscreen);
+  EXPECT_EQ(settings.scale, 0);
+  EXPECT_EQ(settings.ScalingFor(false), Scaling::kInteger);
+  EXPECT_EQ(settings.ScalingFor(true), Scaling::kSharp);
+  EXPECT_FALSE(settings.mute);
+  EXPECT_TRUE(settings.pause_on_focus_loss);
+  EXPECT_FALSE(settings.catch_clicks);
+}
+
+TEST(Options, EachOptionSetsItsSetting) {
+  struct Case {
+    std::vector<std::string_view> arguments;
+    bool (*holds)(const Settings&);
+  };
+  const Case cases[] = {
+      {{"--fullscreen"}, [](const Settings& s) { return s.fullscreen; }},
+      {{"--fullscreen", "--window"}, [](const Settings& s) { return !s.fullscreen; }},
+      {{"--fullscreen=yes"}, [](const Settings& s) { return s.fullscreen; }},
+      {{"--scale", "3"}, [](const Settings& s) { return s.scale == 3; }},
+      {{"--scale=16"}, [](const Settings& s) { return s.scale == 16; }},
+      {{"--scale", "1"}, [](const Settings& s) { return s.scale == 1; }},
+      {{"--scaling", "sharp"},
+       [](const Settings& s) { return s.ScalingFor(false) == Scaling::kSharp; }},
+      {{"--scaling=integer"},
+       [](const Settings& s) { return s.ScalingFor(true) == Scaling::kInteger; }},
+      {{"--mute"}, [](const Settings& s) { return s.mute; }},
+      {{"--mute=no"}, [](const Settings& s) { return !s.mute; }},
+      {{"--pause-on-focus-loss", "no"}, [](const Settings& s) { return !s.pause_on_focus_loss; }},
+      {{"--catch-clicks", "yes"}, [](const Settings& s) { return s.catch_clicks; }},
+      {{"--catch-clicks=no"}, [](const Settings& s) { return !s.catch_clicks; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    Settings settings;
+    std::string error;
+    EXPECT_EQ(Parse(c.arguments, settings, error), Request::kPlay) << error;
+    EXPECT_TRUE(c.holds(settings));
+  }
+}
+
+TEST(Options, HelpAndVersionAreAnsweredWhateverFollows) {
+  Settings settings;
+  std::string error;
+  EXPECT_EQ(Parse({"--help", "--bogus"}, settings, error), Request::kHelp);
+  EXPECT_EQ(Parse({"--mute", "--version"}, settings, error), Request::kVersion);
+  EXPECT_EQ(Parse({}, settings, error), Request::kPlay);
+}
+
+TEST(Options, AWrongCommandLineNamesTheFaultAndTheValidValues) {
+  struct Case {
+    std::vector<std::string_view> arguments;
+    std::vector<std::string_view> in_message;
+  };
+  const Case cases[] = {
+      {{"--bogus"}, {"'--bogus'", "--scaling", "--catch-clicks"}},
+      {{"-f"}, {"'-f'"}},
+      {{"extra"}, {"'extra'"}},
+      {{"--window=yes"}, {"'--window=yes'"}},
+      {{"--scale"}, {"--scale", "1 to 16"}},
+      {{"--scale", "0"}, {"'0'", "1 to 16"}},
+      {{"--scale", "17"}, {"'17'"}},
+      {{"--scale", "2x"}, {"'2x'"}},
+      {{"--scale", "-1"}, {"'-1'"}},
+      {{"--scale="}, {"''"}},
+      {{"--scaling", "blur"}, {"'blur'", "integer or sharp"}},
+      {{"--mute=maybe"}, {"'maybe'", "yes or no"}},
+      {{"--pause-on-focus-loss", "1"}, {"'1'", "yes or no"}},
+      {{"--catch-clicks", "YES"}, {"'YES'", "catch-clicks"}},
+      {{"--catch-clicks"}, {"--catch-clicks needs a value"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    Settings settings;
+    std::string error;
+    EXPECT_EQ(Parse(c.arguments, settings, error), Request::kError);
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    for (const std::string_view part : c.in_message) {
+      EXPECT_NE(error.find(part), std::string::npos) << error << " lacks " << part;
+    }
+  }
+}
+
+TEST(SettingsFile, KeysCommentsAndBlanks) {
+  Settings settings;
+  std::vector<std::string> warnings;
+  ApplySettingsFile(
+      "# the player's choices\n"
+      "\n"
+      "   \t\n"
+      "fullscreen = yes\n"
+      "scale=2   # the small window\n"
+      "\tscaling =  integer \r\n"
+      "mute = yes\n"
+      "pause-on-focus-loss = no\n"
+      "catch-clicks = yes",  // no newline at the end
+      "zurpiloneros.conf", settings, warnings);
+  EXPECT_TRUE(warnings.empty()) << testing::PrintToString(warnings);
+  EXPECT_TRUE(settings.fullscreen);
+  EXPECT_EQ(settings.scale, 2);
+  EXPECT_EQ(settings.ScalingFor(true), Scaling::kInteger);
+  EXPECT_TRUE(settings.mute);
+  EXPECT_FALSE(settings.pause_on_focus_loss);
+  EXPECT_TRUE(settings.catch_clicks);
+}
+
+TEST(SettingsFile, ALineItCannotTakeIsOneWarningAndKeepsTheDefault) {
+  struct Case {
+    std::string_view line;
+    std::string_view in_warning;
+  };
+  const Case cases[] = {
+      {"colour = green", "unknown key 'colour'"},
+      {"scale = huge", "'huge'"},
+      {"scale = 0", "1 to 16"},
+      {"mute", "key = value"},
+      {"--mute = yes", "unknown key '--mute'"},
+      {"pause-on-focus-loss = sometimes", "yes or no"},
+      {"window = yes", "unknown key 'window'"},  // a command-line flag, not a key
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    Settings settings;
+    std::vector<std::string> warnings;
+    ApplySettingsFile("# first\nscaling = sharp\n" + std::string(c.line) + "\n",
+                      "/home/p/zurpiloneros.conf", settings, warnings);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_TRUE(warnings[0].starts_with("/home/p/zurpiloneros.conf:3: ")) << warnings[0];
+    EXPECT_NE(warnings[0].find(c.in_warning), std::string::npos) << warnings[0];
+    EXPECT_EQ(settings.scale, 0);
+    EXPECT_TRUE(settings.pause_on_focus_loss);
+    EXPECT_FALSE(settings.mute);
+    EXPECT_EQ(settings.ScalingFor(false), Scaling::kSharp) << "the good lines still count";
+  }
+}
+
+TEST(SettingsFile, TheCommandLineWins) {
+  Settings settings;
+  std::vector<std::string> warnings;
+  ApplySettingsFile("fullscreen = yes\nscale = 2\nmute = yes\n", "f", settings, warnings);
+  std::string error;
+  ASSERT_EQ(Parse({"--window", "--scale", "3"}, settings, error), Request::kPlay);
+  EXPECT_FALSE(settings.fullscreen);
+  EXPECT_EQ(settings.scale, 3);
+  EXPECT_TRUE(settings.mute) << "what the command line leaves alone stays as the file says";
+}
+
+TEST(SettingsFile, ItsPathFollowsTheConfigFolderRules) {
+  struct Case {
+    const char* config_home;  // nullptr: unset
+    const char* home;
+    std::string_view path;
+  };
+  const Case cases[] = {
+      {"/x/cfg", "/home/p", "/x/cfg/zurpiloneros/zurpiloneros.conf"},
+      {nullptr, "/home/p", "/home/p/.config/zurpiloneros/zurpiloneros.conf"},
+      {"", "/home/p", "/home/p/.config/zurpiloneros/zurpiloneros.conf"},
+      {"relative", "/home/p", "/home/p/.config/zurpiloneros/zurpiloneros.conf"},
+      {nullptr, "", ""},
+  };
+  const std::string saved_home = std::getenv("HOME") ? std::getenv("HOME") : "";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.config_home ? c.config_home : "(unset)");
+    if (c.config_home) {
+      setenv("XDG_CONFIG_HOME", c.config_home, 1);
+    } else {
+      unsetenv("XDG_CONFIG_HOME");
+    }
+    setenv("HOME", c.home, 1);
+    EXPECT_EQ(platform::sdl::options::SettingsFilePath(), c.path);
+  }
+  setenv("HOME", saved_home.c_str(), 1);
+  unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST(Options, HelpListsEveryOptionAndTheWindowKeys) {
+  const std::string help = platform::sdl::options::Help("juego");
+  for (const std::string_view part :
+       {"--fullscreen", "--window", "--scale", "--scaling", "--mute", "--pause-on-focus-loss",
+        "--catch-clicks", "--help", "--version", "default: yes", "F11", "F9", "F12", "Pause",
+        "zurpiloneros.conf"}) {
+    EXPECT_NE(help.find(part), std::string::npos) << part;
+  }
+}
+
+}  // namespace
