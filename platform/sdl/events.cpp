@@ -15,9 +15,6 @@
 namespace platform::sdl::events {
 namespace {
 
-constexpr int kMaxX = 639;
-constexpr int kMaxY = 479;
-
 std::atomic<bool> quit_asked = false;
 // A key press the game got as a code must not come again as its text (Alt+X types "x").
 bool drop_next_text = false;
@@ -74,9 +71,11 @@ bool OnText(const SDL_TextInputEvent& event) {
   return !characters.empty();
 }
 
-// Outside the picture (the letter-box bars) SDL's logical coordinates run past its edges.
 bool OnMotion(const SDL_MouseMotionEvent& event) {
-  journal::SetMousePosition(std::clamp(event.x, 0, kMaxX), std::clamp(event.y, 0, kMaxY));
+  int x = 0;
+  int y = 0;
+  window::PicturePoint(event.x, event.y, x, y);
+  journal::SetMousePosition(x, y);
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "platform/core/display.h"
+#include "platform/sdl/layout.h"
 #include "platform/sdl/options.h"
 #include "tools/picture/picture.h"
 
@@ -39,6 +40,8 @@ struct Window {
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* screen = nullptr;
   SDL_Texture* pointer = nullptr;
+  SDL_Texture* enlarged = nullptr;  // the picture at a whole multiple, for sharp scaling
+  int enlarged_multiple = 0;
   Frame shown;
   bool stale = true;  // the window must be drawn whatever it showed
   bool presented = false;
@@ -85,8 +88,6 @@ SDL_Texture* PointerTexture() {
 bool CreateRenderer() {
   state.renderer = SDL_CreateRenderer(state.window, -1, 0);
   if (state.renderer == nullptr) return false;
-  SDL_RenderSetLogicalSize(state.renderer, kWidth, kHeight);
-  SDL_RenderSetIntegerScale(state.renderer, SDL_TRUE);
   // Opaque, so a software renderer copies it instead of blending it.
   state.screen = SDL_CreateTexture(state.renderer, SDL_PIXELFORMAT_RGB888,
                                    SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
@@ -103,15 +104,65 @@ void Upload(const Frame& frame) {
   SDL_UnlockTexture(state.screen);
 }
 
+bool FullScreen() {
+  return (SDL_GetWindowFlags(state.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+layout::Layout CurrentLayout() {
+  int width = kWidth;
+  int height = kHeight;
+  SDL_GetRendererOutputSize(state.renderer, &width, &height);
+  return layout::Fit(width, height, options::Current().ScalingFor(FullScreen()));
+}
+
+// The picture at a whole multiple of its size, to be smoothed up from; null when the
+// renderer can't draw into a texture.
+SDL_Texture* Enlarged(int multiple) {
+  if (state.enlarged != nullptr && state.enlarged_multiple == multiple) return state.enlarged;
+  if (state.enlarged != nullptr) SDL_DestroyTexture(state.enlarged);
+  state.enlarged =
+      SDL_CreateTexture(state.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
+                        kWidth * multiple, kHeight * multiple);
+  state.enlarged_multiple = multiple;
+  if (state.enlarged != nullptr) SDL_SetTextureScaleMode(state.enlarged, SDL_ScaleModeLinear);
+  return state.enlarged;
+}
+
+// A picture point's place in the rectangle the picture fills.
+int Scaled(int value, int size, int picture_size) {
+  return value * size / picture_size;
+}
+
 // The pointer is drawn over the picture, never into the framebuffer.
-void Draw(const Frame& frame) {
+void DrawPicture(const Frame& frame, const SDL_Rect& where) {
+  SDL_RenderCopy(state.renderer, state.screen, nullptr, &where);
+  if (frame.pointer) {
+    const SDL_Rect pointer{where.x + Scaled(frame.pointer_x, where.w, kWidth),
+                           where.y + Scaled(frame.pointer_y, where.h, kHeight),
+                           Scaled(display::kPointerWidth, where.w, kWidth),
+                           Scaled(display::kPointerHeight, where.h, kHeight)};
+    SDL_RenderCopy(state.renderer, state.pointer, nullptr, &pointer);
+  }
+}
+
+void Clear() {
   SDL_SetRenderDrawColor(state.renderer, 0, 0, 0, 255);
   SDL_RenderClear(state.renderer);
-  SDL_RenderCopy(state.renderer, state.screen, nullptr, nullptr);
-  if (frame.pointer) {
-    const SDL_Rect where{frame.pointer_x, frame.pointer_y, display::kPointerWidth,
-                         display::kPointerHeight};
-    SDL_RenderCopy(state.renderer, state.pointer, nullptr, &where);
+}
+
+// Sharp scaling draws the whole multiple pixel by pixel, then smooths only the last step.
+void Draw(const Frame& frame) {
+  const layout::Layout fit = CurrentLayout();
+  const SDL_Rect picture{fit.picture.x, fit.picture.y, fit.picture.w, fit.picture.h};
+  SDL_Texture* enlarged = fit.multiple * kWidth != fit.picture.w ? Enlarged(fit.multiple) : nullptr;
+  if (enlarged != nullptr && SDL_SetRenderTarget(state.renderer, enlarged) == 0) {
+    DrawPicture(frame, SDL_Rect{0, 0, kWidth * fit.multiple, kHeight * fit.multiple});
+    SDL_SetRenderTarget(state.renderer, nullptr);
+    Clear();
+    SDL_RenderCopy(state.renderer, enlarged, nullptr, &picture);
+  } else {
+    Clear();
+    DrawPicture(frame, picture);
   }
   SDL_RenderPresent(state.renderer);
 }
@@ -137,6 +188,7 @@ bool Open() {
 }
 
 void Close() {
+  if (state.enlarged) SDL_DestroyTexture(state.enlarged);
   if (state.pointer) SDL_DestroyTexture(state.pointer);
   if (state.screen) SDL_DestroyTexture(state.screen);
   if (state.renderer) SDL_DestroyRenderer(state.renderer);
@@ -149,9 +201,23 @@ SDL_Window* Handle() {
 }
 
 void ToggleFullScreen() {
-  const bool full = (SDL_GetWindowFlags(state.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(state.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  SDL_SetWindowFullscreen(state.window, FullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   state.stale = true;
+}
+
+void PicturePoint(int window_x, int window_y, int& x, int& y) {
+  int window_width = kWidth;
+  int window_height = kHeight;
+  SDL_GetWindowSize(state.window, &window_width, &window_height);
+  int output_width = window_width;
+  int output_height = window_height;
+  SDL_GetRendererOutputSize(state.renderer, &output_width, &output_height);
+  const layout::Rect picture = CurrentLayout().picture;
+  // The window's points, in the output's pixels (more of them on a high-density screen).
+  const int output_x = Scaled(window_x, output_width, std::max(1, window_width));
+  const int output_y = Scaled(window_y, output_height, std::max(1, window_height));
+  x = std::clamp(Scaled(output_x - picture.x, kWidth, std::max(1, picture.w)), 0, kWidth - 1);
+  y = std::clamp(Scaled(output_y - picture.y, kHeight, std::max(1, picture.h)), 0, kHeight - 1);
 }
 
 void Invalidate() {

@@ -14,6 +14,9 @@ void Close();
 SDL_Window* Handle();
 // Switches between a window and the desktop's full screen.
 void ToggleFullScreen();
+// The picture's pixel under a point of the window; points on the bars around the picture
+// go to its nearest edge.
+void PicturePoint(int window_x, int window_y, int& x, int& y);
 // The window must be drawn again (exposed, resized) even if the screen did not change.
 void Invalidate();
 // Shows the current screen when it or the pointer changed, at most about 60 times a second.

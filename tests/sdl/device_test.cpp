@@ -123,6 +123,29 @@ TEST_F(SdlDevice, MouseMotionAndButtonsReachTheGame) {
   EXPECT_TRUE(!state.left && state.right);
 }
 
+// A window larger than the picture: the pointer follows the picture, not the window.
+TEST_F(SdlDevice, MotionIsMeasuredOnThePictureWhereverItIsShown) {
+  SDL_Window* window = platform::sdl::window::Handle();
+  SDL_SetWindowSize(window, 1366, 768);
+  SDL_PumpEvents();
+  struct Case {
+    int x, y;
+    std::uint16_t read_x, read_y;
+  };
+  // Integer scaling in a window: 640 x 480 at 363, 144.
+  for (const Case& c : {Case{363, 144, 0, 0}, Case{10, 10, 0, 0}, Case{683, 384, 320, 240},
+                        Case{1002, 623, 639, 479}, Case{1365, 767, 639, 479}}) {
+    SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+    Push(Motion(c.x, c.y));
+    platform::MouseState state;
+    platform::ReadMouse(state);
+    EXPECT_EQ(state.x, c.read_x);
+    EXPECT_EQ(state.y, c.read_y);
+  }
+  SDL_SetWindowSize(window, kWidth, kHeight);
+  SDL_PumpEvents();
+}
+
 int quit_requests = 0;
 void CountQuit() {
   ++quit_requests;
