@@ -14,8 +14,9 @@ namespace platform::core {
 inline constexpr int kConsoleRows = 25;
 inline constexpr int kConsoleColumns = 80;
 // A Delay or Beep that starts less than this many microseconds after the previous
-// wait's deadline is counted from that deadline, so runs of waits never drift.
-inline constexpr std::uint64_t kWaitChainUs = 2000;
+// wait's deadline is counted from that deadline, so runs of waits never drift, even when
+// the device showed a frame (a few milliseconds, more on a loaded machine) in one of them.
+inline constexpr std::uint64_t kWaitChainUs = 20'000;
 
 // Input, pushed by the device -----------------------------------------------------
 

@@ -35,6 +35,8 @@ inline constexpr std::size_t kMaxWord = 80;
 
 // A platform wait is starting (a keyboard polling loop is no longer tight).
 void NoteWait();
+// The program waited for the player: the next Delay or Beep counts from its own start.
+void EndWaitChain();
 
 // Tells the player about a fatal failure, restores the display and ends the program.
 [[noreturn]] void FatalError(std::string_view utf8_message);

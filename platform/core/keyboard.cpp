@@ -36,13 +36,18 @@ bool Waiting() {
   return keyboard.second_code || !keyboard.keys.empty();
 }
 
+void WaitForKey(std::uint64_t deadline) {
+  device::WaitForInput(deadline);
+  core::EndWaitChain();
+}
+
 }  // namespace
 
 bool KeyPressed() {
   if (!Waiting() && keyboard.polled_empty) {
     // A tight polling loop: wait a little for input instead of spinning (the wait
     // takes the input in itself).
-    device::WaitForInput(device::Now() + kPollWaitUs);
+    WaitForKey(device::Now() + kPollWaitUs);
   } else {
     device::PollInput();
   }
@@ -53,7 +58,7 @@ bool KeyPressed() {
 char ReadKey() {
   core::NoteWait();
   if (keyboard.second_code) return *std::exchange(keyboard.second_code, std::nullopt);
-  while (keyboard.keys.empty()) device::WaitForInput(std::numeric_limits<std::uint64_t>::max());
+  while (keyboard.keys.empty()) WaitForKey(std::numeric_limits<std::uint64_t>::max());
   const Key key = keyboard.keys.front();
   keyboard.keys.pop_front();
   if (!key.Extended()) return static_cast<char>(key.ascii);

@@ -58,6 +58,10 @@ void GetTime(std::uint16_t& hours, std::uint16_t& minutes, std::uint16_t& second
 
 namespace core {
 
+void EndWaitChain() {
+  schedule.has_deadline = false;
+}
+
 void ResetTime() {
   schedule = Schedule{};
 }

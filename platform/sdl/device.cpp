@@ -28,9 +28,16 @@ namespace {
 namespace sdl = platform::sdl;
 using Kind = platform::core::journal::Kind;
 
-// Waits take events this often: keys and the pointer stay fresh, and a signal is
-// noticed soon, at a handful of wake-ups per frame.
+// Where the video driver can't wake a wait on events (the dummy driver), waits take events
+// this often: keys and the pointer stay fresh, and a signal is noticed soon.
 constexpr std::uint64_t kPumpIntervalUs = 8'000;
+// Where events wake a wait (x11, wayland), only a signal has to be looked for.
+constexpr std::uint64_t kSignalCheckUs = 100'000;
+// There a KeyPressed loop's wait for input lasts this long when none comes: a key or a
+// click still ends it at once, and the loop wakes 60 times a second, not 1,000.
+constexpr std::uint64_t kIdlePollUs = 16'000;
+// The end of a timed wait is slept precisely; an event wait's milliseconds stop this short.
+constexpr std::uint64_t kExactTailUs = 2'000;
 // Showing a frame takes up to a millisecond or two (software rendering).
 constexpr std::uint64_t kPresentRoomUs = 4'000;
 // Input taken this recently is still fresh: a KeyPressed loop's wait for input sleeps
@@ -39,7 +46,9 @@ constexpr std::uint64_t kFreshInputUs = 500;
 
 bool started = false;
 bool windowed = false;
+bool events_wake = false;
 std::uint64_t last_service = 0;
+std::uint64_t last_tone_end = 0;
 
 void Shutdown() {
   sdl::journal::Close();
@@ -80,6 +89,8 @@ void OpenWindow() {
   if (StartVideo(reason)) {
     if (sdl::window::Open()) {
       windowed = true;
+      const std::string_view driver = SDL_GetCurrentVideoDriver();
+      events_wake = driver == "x11" || driver == "wayland";
       return;
     }
     reason = SDL_GetError();
@@ -119,29 +130,48 @@ bool Service(bool may_present) {
   return input;
 }
 
-// A frame is shown only in a wait with room for it, so showing one never makes a wait late.
-bool RoomToPresent(std::uint64_t at, std::uint64_t deadline) {
-  return at < deadline && deadline - at >= kPresentRoomUs;
+struct Waiting {
+  std::uint64_t deadline;
+  bool for_input;
+  // A Delay's wait may run over by the showing of one frame: the Delay after it counts from
+  // its deadline and makes the time up. A poll for input may too; a beep's wait may not.
+  bool may_overrun;
+};
+
+// A frame is shown only in a wait with room for it, so showing one never makes a run of
+// waits late.
+bool RoomToPresent(std::uint64_t at, const Waiting& wait) {
+  return at < wait.deadline && (wait.may_overrun || wait.deadline - at >= kPresentRoomUs);
 }
 
 // When the wait next has something to do: its end, a frame to show, or events to take.
-std::uint64_t NextWake(std::uint64_t now, std::uint64_t deadline) {
-  std::uint64_t wake = std::min(deadline, now + kPumpIntervalUs);
+std::uint64_t NextWake(std::uint64_t now, const Waiting& wait) {
+  std::uint64_t wake =
+      std::min(wait.deadline, now + (events_wake ? kSignalCheckUs : kPumpIntervalUs));
   if (windowed) {
     const std::uint64_t frame = std::max(now, sdl::window::NextFrameDue(now));
-    if (RoomToPresent(frame, deadline)) wake = std::min(wake, frame);
+    if (RoomToPresent(frame, wait)) wake = std::min(wake, frame);
   }
   return wake;
 }
 
-// Sleeps until wake, exactly when that is the end of a timed wait; on the terminal a
-// wait for input ends as soon as a key comes.
-bool SleepUntil(std::uint64_t now, std::uint64_t wake, std::uint64_t deadline, bool for_input) {
-  if (!windowed && for_input) {
+// Sleeps until wake, exactly when that is the end of a timed wait, or until events come
+// where they can wake it; true when input came in a wait for input. On the terminal a wait
+// for input ends as soon as a key comes.
+bool SleepUntil(std::uint64_t now, std::uint64_t wake, const Waiting& wait) {
+  if (!windowed && wait.for_input) {
     const auto milliseconds = static_cast<int>((wake - now) / 1000);
-    if (sdl::terminal::ReadKeys(milliseconds, true)) return true;
+    return sdl::terminal::ReadKeys(milliseconds, true);
   }
-  if (wake == deadline && !for_input) {
+  const bool exact = wake == wait.deadline && !wait.for_input;
+  if (events_wake) {
+    const std::uint64_t span = wake - now;
+    const std::uint64_t block = exact ? span - std::min(span, kExactTailUs) : span + 999;
+    if (block >= 1000) {
+      return sdl::events::WaitAndPump(static_cast<int>(block / 1000)) && wait.for_input;
+    }
+  }
+  if (exact) {
     sdl::clock::SleepUntil(wake);
   } else {
     sdl::clock::SleepRoughlyUntil(wake);
@@ -151,16 +181,18 @@ bool SleepUntil(std::uint64_t now, std::uint64_t wake, std::uint64_t deadline, b
 
 void Wait(std::uint64_t deadline, bool for_input) {
   Start();
-  bool fresh = for_input && sdl::clock::Now() - last_service < kFreshInputUs;
+  const std::uint64_t start = sdl::clock::Now();
+  if (for_input && events_wake) deadline = std::max(deadline, start + kIdlePollUs);
+  const Waiting wait{deadline, for_input, for_input || deadline != last_tone_end};
+  bool fresh = for_input && start - last_service < kFreshInputUs;
   for (;;) {
-    if (!fresh && Service(RoomToPresent(sdl::clock::Now(), deadline)) && for_input) return;
+    if (!fresh && Service(RoomToPresent(sdl::clock::Now(), wait)) && for_input) return;
     fresh = false;
     const std::uint64_t now = sdl::clock::Now();
     if (now >= deadline) return;
-    const std::uint64_t wake = NextWake(now, deadline);
-    if (SleepUntil(now, wake, deadline, for_input)) return;
+    if (SleepUntil(now, NextWake(now, wait), wait)) return;
     // A timed wait ends right at its deadline: the next platform call takes the input.
-    if (wake == deadline && !for_input) return;
+    if (!for_input && sdl::clock::Now() >= deadline) return;
   }
 }
 
@@ -198,10 +230,11 @@ void WaitForInput(std::uint64_t deadline) {
   Wait(deadline, true);
 }
 
+// A poll shows no frame: between two readings of the mouse it would make the next wait late.
 void PollInput() {
   Start();
   sdl::journal::Call(Kind::kPoll);
-  Service(true);
+  Service(false);
 }
 
 bool SetGraphics(bool graphics) {
@@ -219,6 +252,7 @@ bool MousePresent() {
 
 void Tone(std::uint16_t frequency, std::uint64_t start, std::uint64_t end) {
   Start();
+  last_tone_end = end;
   sdl::audio::AddTone(frequency, start, end);
 }
 

@@ -136,6 +136,13 @@ bool Pump() {
   return input;
 }
 
+bool WaitAndPump(int milliseconds) {
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, milliseconds) == 0) return false;
+  const bool input = Handle(event);
+  return Pump() || input;
+}
+
 void DeliverQuit() {
   if (quit_asked.exchange(false)) journal::RequestQuit();
 }

@@ -12,6 +12,9 @@ void InstallSignalHandlers();
 bool Handle(const SDL_Event& event);
 // Takes every waiting event into the core; true when input came.
 bool Pump();
+// Sleeps until an event comes or the milliseconds pass, then takes every waiting event
+// into the core; true when input came.
+bool WaitAndPump(int milliseconds);
 // Runs the game's quit handler once a quit was asked for.
 void DeliverQuit();
 

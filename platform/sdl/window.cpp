@@ -237,6 +237,11 @@ void PresentIfDue(std::uint64_t now) {
   state.last_present = now;
 }
 
+bool UpToDate(std::uint64_t now) {
+  return state.window != nullptr && state.presented && !state.stale &&
+         display::Wanted(now) == state.shown;
+}
+
 std::uint64_t NextFrameDue(std::uint64_t now) {
   if (state.window == nullptr) return std::numeric_limits<std::uint64_t>::max();
   const Frame frame = display::Wanted(now);

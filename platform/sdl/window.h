@@ -21,6 +21,8 @@ void PicturePoint(int window_x, int window_y, int& x, int& y);
 void Invalidate();
 // Shows the current screen when it or the pointer changed, at most about 60 times a second.
 void PresentIfDue(std::uint64_t now);
+// The window shows the current screen and pointer: nothing waits to be shown.
+bool UpToDate(std::uint64_t now);
 // The clock time at which PresentIfDue next has something to show.
 std::uint64_t NextFrameDue(std::uint64_t now);
 

@@ -37,12 +37,16 @@ TEST(Delay, ShortDelaysChainWithoutDrift) {
 }
 
 TEST(Delay, AWaitAfterAPauseCountsFromNow) {
-  sim::Reset();
-  platform::Delay(10);
-  sim::QueueKey('k', 100);
-  platform::ReadKey();
-  platform::Delay(5);
-  EXPECT_EQ(sim::NowMs(), 105u);
+  // However soon after the previous deadline the player's key came.
+  for (const std::uint64_t key_ms : {100u, 11u}) {
+    SCOPED_TRACE(key_ms);
+    sim::Reset();
+    platform::Delay(10);
+    sim::QueueKey('k', key_ms);
+    platform::ReadKey();
+    platform::Delay(5);
+    EXPECT_EQ(sim::NowMs(), key_ms + 5);
+  }
 }
 
 TEST(Delay, TheStretchMakesDelaysLongerButNotBeeps) {

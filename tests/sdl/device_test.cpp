@@ -26,9 +26,14 @@ constexpr std::uint32_t kGrey = 0xFFAAAAAA;
 
 class SdlDevice : public sdl_testing::DummyDisplay {
  protected:
-  // What the window shows, as 0xAARRGGBB, after the device has had time to present.
+  // What the window shows, as 0xAARRGGBB, once the device has presented the current screen
+  // (waits of a few milliseconds, as many as a loaded machine needs).
   std::vector<std::uint32_t> Shown() {
-    platform::Delay(40);
+    for (int wait = 0; wait < 1000 && !platform::sdl::window::UpToDate(platform::device::Now());
+         ++wait) {
+      platform::Delay(5);
+    }
+    EXPECT_TRUE(platform::sdl::window::UpToDate(platform::device::Now()));
     SDL_Renderer* renderer = SDL_GetRenderer(platform::sdl::window::Handle());
     int width = 0;
     int height = 0;
@@ -79,6 +84,27 @@ TEST_F(SdlDevice, PointerIsDrawnOverThePictureNotIntoIt) {
   platform::ShowMouse(false);
   pixels = Shown();
   EXPECT_EQ(At(pixels, 101, 205), 0xFF000000u);
+}
+
+// Between two readings of the mouse no frame is shown, or the tick's next wait would start
+// late; the short Delays between the readings show it instead.
+TEST_F(SdlDevice, FramesAreShownInTheDelaysBetweenMouseReadingsNotInThem) {
+  ASSERT_TRUE(platform::SetVideoMode(platform::kGraphicsMode));
+  platform::MouseReset();
+  platform::ShowMouse(true);
+  Shown();
+  platform::Delay(20);  // longer than a frame: the next one may be shown at once
+  Push(Motion(300, 300));
+  platform::MouseState mouse;
+  platform::ReadMouse(mouse);
+  EXPECT_FALSE(platform::sdl::window::UpToDate(platform::device::Now()));
+  int delays = 0;
+  while (delays < 10'000 && !platform::sdl::window::UpToDate(platform::device::Now())) {
+    platform::ReadMouse(mouse);
+    platform::Delay(1);
+    ++delays;
+  }
+  EXPECT_LT(delays, 10'000) << "no Delay(1) showed the moved pointer";
 }
 
 TEST_F(SdlDevice, TextModeShowsTheConsoleInTheVgaFont) {
