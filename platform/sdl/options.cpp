@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
+#include <utility>
 
 namespace platform::sdl::options {
 namespace {
@@ -38,18 +40,33 @@ bool ApplyScale(std::string_view value, Settings& settings) {
   return true;
 }
 
-bool ApplyScaling(std::string_view value, Settings& settings) {
-  if (value == "integer") {
-    settings.scaling = Scaling::kInteger;
-  } else if (value == "sharp") {
-    settings.scaling = Scaling::kSharp;
-  } else {
-    return false;
+// The meaning of the value among the names, into setting; false when it is none of them.
+template <typename Meaning, typename Setting>
+bool OneOf(std::string_view value,
+           std::initializer_list<std::pair<std::string_view, Meaning>> names, Setting& setting) {
+  for (const auto& [name, meaning] : names) {
+    if (value == name) {
+      setting = meaning;
+      return true;
+    }
   }
-  return true;
+  return false;
 }
 
-constexpr std::array<Option, 6> kOptions = {{
+bool ApplyScaling(std::string_view value, Settings& settings) {
+  return OneOf<Scaling>(value, {{"integer", Scaling::kInteger}, {"sharp", Scaling::kSharp}},
+                        settings.scaling);
+}
+
+bool ApplyRenderer(std::string_view value, Settings& settings) {
+  return OneOf<Renderer>(value,
+                         {{"auto", Renderer::kAuto},
+                          {"software", Renderer::kSoftware},
+                          {"accelerated", Renderer::kAccelerated}},
+                         settings.renderer);
+}
+
+constexpr std::array<Option, 7> kOptions = {{
     {"fullscreen", "--fullscreen, --window", kYesNo, "no", "start in full screen, or in a window",
      [](std::string_view v, Settings& s) { return YesNo(v, s.fullscreen); }},
     {"scale", "--scale N", "a whole number from 1 to 16", "the largest that fits",
@@ -66,6 +83,9 @@ constexpr std::array<Option, 6> kOptions = {{
     {"catch-clicks", "--catch-clicks yes|no", kYesNo, "no",
      "count a click that falls between two mouse readings",
      [](std::string_view v, Settings& s) { return YesNo(v, s.catch_clicks); }},
+    {"renderer", "--renderer auto|software|accelerated", "auto, software or accelerated", "auto",
+     "what draws the window; auto: the GPU where there is one, else software without GL",
+     ApplyRenderer},
 }};
 
 // Command-line flags that stand for an option's value.

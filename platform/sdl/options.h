@@ -17,6 +17,13 @@ enum class Scaling {
   kSharp,    // the largest whole multiple, then smoothed up to the largest 4:3 that fits
 };
 
+// Which of SDL's renderers draws the window.
+enum class Renderer {
+  kAuto,         // the accelerated one on a GPU, the software one where GL is only software
+  kSoftware,     // SDL's software renderer, shown without GL
+  kAccelerated,  // SDL's GPU renderer (OpenGL or GLES), whatever draws it
+};
+
 struct Settings {
   bool fullscreen = false;
   int scale = 0;  // the window's size in multiples of 640 x 480; 0: the largest that fits
@@ -24,6 +31,7 @@ struct Settings {
   bool mute = false;
   bool pause_on_focus_loss = true;
   bool catch_clicks = false;
+  Renderer renderer = Renderer::kAuto;
 
   Scaling ScalingFor(bool full_screen) const;
 };

@@ -9,6 +9,7 @@
 #include "platform/core/display.h"
 #include "platform/sdl/layout.h"
 #include "platform/sdl/options.h"
+#include "platform/sdl/renderer.h"
 #include "tools/picture/picture.h"
 
 namespace platform::sdl::window {
@@ -86,7 +87,7 @@ SDL_Texture* PointerTexture() {
 }
 
 bool CreateRenderer() {
-  state.renderer = SDL_CreateRenderer(state.window, -1, 0);
+  state.renderer = renderer::Create(state.window, options::Current().renderer);
   if (state.renderer == nullptr) return false;
   // Opaque, so a software renderer copies it instead of blending it.
   state.screen = SDL_CreateTexture(state.renderer, SDL_PIXELFORMAT_RGB888,

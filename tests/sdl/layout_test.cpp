@@ -39,9 +39,8 @@ TEST(Layout, EachScalingFillsWhatItMayAndCentres) {
                                     << (c.scaling == Scaling::kSharp ? " sharp" : " integer"));
     const Layout layout = Fit(c.width, c.height, c.scaling);
     EXPECT_EQ(layout.multiple, c.multiple);
-    EXPECT_EQ(layout.picture, c.picture)
-        << layout.picture.x << "," << layout.picture.y << " " << layout.picture.w << " x "
-        << layout.picture.h;
+    EXPECT_EQ(layout.picture, c.picture) << layout.picture.x << "," << layout.picture.y << " "
+                                         << layout.picture.w << " x " << layout.picture.h;
   }
 }
 

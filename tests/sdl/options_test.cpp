@@ -11,6 +11,7 @@ namespace {
 
 using platform::sdl::options::ApplySettingsFile;
 using platform::sdl::options::ParseCommandLine;
+using platform::sdl::options::Renderer;
 using platform::sdl::options::Request;
 using platform::sdl::options::Scaling;
 using platform::sdl::options::Settings;
@@ -28,6 +29,7 @@ TEST(Options, DefaultsAreTheFaithfulGameInAWindow) {
   EXPECT_FALSE(settings.mute);
   EXPECT_TRUE(settings.pause_on_focus_loss);
   EXPECT_FALSE(settings.catch_clicks);
+  EXPECT_EQ(settings.renderer, Renderer::kAuto);
 }
 
 TEST(Options, EachOptionSetsItsSetting) {
@@ -51,6 +53,12 @@ TEST(Options, EachOptionSetsItsSetting) {
       {{"--pause-on-focus-loss", "no"}, [](const Settings& s) { return !s.pause_on_focus_loss; }},
       {{"--catch-clicks", "yes"}, [](const Settings& s) { return s.catch_clicks; }},
       {{"--catch-clicks=no"}, [](const Settings& s) { return !s.catch_clicks; }},
+      {{"--renderer", "software"},
+       [](const Settings& s) { return s.renderer == Renderer::kSoftware; }},
+      {{"--renderer=accelerated"},
+       [](const Settings& s) { return s.renderer == Renderer::kAccelerated; }},
+      {{"--renderer=software", "--renderer", "auto"},
+       [](const Settings& s) { return s.renderer == Renderer::kAuto; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.arguments));
@@ -90,6 +98,7 @@ TEST(Options, AWrongCommandLineNamesTheFaultAndTheValidValues) {
       {{"--pause-on-focus-loss", "1"}, {"'1'", "yes or no"}},
       {{"--catch-clicks", "YES"}, {"'YES'", "catch-clicks"}},
       {{"--catch-clicks"}, {"--catch-clicks needs a value"}},
+      {{"--renderer", "gpu"}, {"'gpu'", "auto, software or accelerated"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.arguments));
@@ -199,8 +208,8 @@ TEST(Options, HelpListsEveryOptionAndTheWindowKeys) {
   const std::string help = platform::sdl::options::Help("juego");
   for (const std::string_view part :
        {"--fullscreen", "--window", "--scale", "--scaling", "--mute", "--pause-on-focus-loss",
-        "--catch-clicks", "--help", "--version", "default: yes", "F11", "F9", "F12", "Pause",
-        "zurpiloneros.conf"}) {
+        "--catch-clicks", "--renderer", "--help", "--version", "default: yes", "F11", "F9", "F12",
+        "Pause", "zurpiloneros.conf"}) {
     EXPECT_NE(help.find(part), std::string::npos) << part;
   }
 }
