@@ -24,9 +24,13 @@ EM_ASYNC_JS(void, js_nap_until, (double deadline, int precise, int for_input), {
     nap.done = resolve;
     nap.channel.port2.postMessage(0);
   });
-  // Whole milliseconds: a timer ends a little after its time, seldom before; a precise nap
-  // spends what is left of its last millisecond in short turns.
-  const rest = Math.floor(deadline - performance.now());
+  // Timers count whole milliseconds and end a little after their time, seldom before; short
+  // turns are exact but keep the processor busy. A precise nap sleeps while at least half a
+  // millisecond is left, and turns only through the rest: it ends within half a
+  // millisecond of its deadline, which the next wait, counted from that deadline, takes
+  // back. Any other nap sleeps its last millisecond through.
+  const left = deadline - performance.now();
+  const rest = !precise ? Math.ceil(left) : left > 1.5 ? Math.floor(left - 0.5) : left > 0.5 ? 1 : 0;
   if (rest > 0) {
     await new Promise((resolve) => {
       const timer = setTimeout(() => nap.channel.port2.postMessage(0), rest);
