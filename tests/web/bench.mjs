@@ -27,13 +27,27 @@ function sizes() {
   print("site_bytes", total);
 }
 
-// CPU seconds of the browser's processes so far: the renderer's, and all of them.
+// CPU seconds of each of the browser's processes so far.
 async function cpuTimes(browser) {
   const session = await browser.target().createCDPSession();
   const { processInfo } = await session.send("SystemInfo.getProcessInfo");
   await session.detach();
-  const sum = (list) => list.reduce((total, process) => total + process.cpuTime, 0);
-  return { renderer: sum(processInfo.filter((p) => p.type === "renderer")), all: sum(processInfo) };
+  return processInfo;
+}
+
+// The share of one core the browser spent from `before` to `after`, over `seconds`: in the
+// game's renderer (the busiest one; a browser keeps spare ones), and in all its processes.
+function usage(before, after, seconds) {
+  const spent = after.map((process) => ({
+    type: process.type,
+    cpu: process.cpuTime - (before.find((p) => p.id === process.id)?.cpuTime ?? 0),
+  }));
+  const renderers = spent.filter((process) => process.type === "renderer").map((p) => p.cpu);
+  const percent = (cpu) => ((100 * cpu) / seconds).toFixed(2);
+  return {
+    renderer: percent(Math.max(0, ...renderers)),
+    all: percent(spent.reduce((total, process) => total + process.cpu, 0)),
+  };
 }
 
 const server = await serve(site);
@@ -60,8 +74,7 @@ try {
 
   const idle = await cpuTimes(browser);
   await sleep(5000);
-  const idled = await cpuTimes(browser);
-  print("cpu_menu_renderer_percent", ((100 * (idled.renderer - idle.renderer)) / 5).toFixed(2));
+  print("cpu_menu_renderer_percent", usage(idle, await cpuTimes(browser), 5).renderer);
 
   await page.evaluate(() => {
     window.waits = [];
@@ -72,10 +85,9 @@ try {
   const before = await cpuTimes(browser);
   const began = Date.now();
   await sleep(kGameSeconds * 1000);
-  const wall = (Date.now() - began) / 1000;
-  const after = await cpuTimes(browser);
-  print("cpu_game_renderer_percent", ((100 * (after.renderer - before.renderer)) / wall).toFixed(2));
-  print("cpu_game_browser_percent", ((100 * (after.all - before.all)) / wall).toFixed(2));
+  const game = usage(before, await cpuTimes(browser), (Date.now() - began) / 1000);
+  print("cpu_game_renderer_percent", game.renderer);
+  print("cpu_game_browser_percent", game.all);
 
   const waits = await page.evaluate(() => window.waits);
   const ticks = waits.filter((wait) => wait.deadline - wait.begun > 100).map((wait) => wait.ended);

@@ -5,8 +5,8 @@ import path from "node:path";
 import assert from "node:assert/strict";
 import * as screen from "./screen.mjs";
 
-export const build = path.resolve(process.env.JUEGO_WEB_BUILD || "../../build-web");
 const source = path.resolve(import.meta.dirname, "../..");
+export const build = path.resolve(process.env.JUEGO_WEB_BUILD || path.join(source, "build-web"));
 export const site = path.join(build, "site");
 const artifacts = path.join(build, "test-artifacts");
 const font = screen.readFont(path.join(build, "platform", "font.cpp"));
