@@ -59,6 +59,11 @@ std::size_t HeapBlocksInUse();
 // The heap holds at most this many bytes in use (HeapHasRoom says no beyond).
 void SetHeapBudget(std::size_t bytes);
 
+// Files ------------------------------------------------------------------------
+
+// Files opened or created and not closed yet.
+std::size_t OpenFileCount();
+
 // Chance ------------------------------------------------------------------------
 
 // Random returns these values first, in order (each must be below its n).

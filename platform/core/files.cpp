@@ -361,6 +361,10 @@ void FileWriteLineEnd(File& file) {
 
 namespace core {
 
+std::size_t OpenFileCount() {
+  return open_files.size();
+}
+
 // Files a finished program left open are closed; created ones never replace their name.
 void ResetFiles() {
   for (File* file : open_files) {

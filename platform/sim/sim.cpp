@@ -110,6 +110,9 @@ std::size_t HeapBytesInUse() {
 std::size_t HeapPeakBytes() {
   return platform::core::HeapPeakBytes();
 }
+std::size_t OpenFiles() {
+  return platform::core::OpenFileCount();
+}
 
 RunResult Run(const std::function<int()>& program) {
   try {

@@ -93,6 +93,8 @@ bool TextCellIs(int row, int column, char c, std::uint8_t colour);
 bool TextAt(int row, int column, std::string_view text, std::uint8_t colour);
 std::size_t HeapBytesInUse();
 std::size_t HeapPeakBytes();
+// Files the program opened or created and has not closed.
+std::size_t OpenFiles();
 
 // Writes the framebuffer (or the console, in text mode) as a PNG.
 bool WritePng(const std::string& path);

@@ -46,6 +46,7 @@ class Decorations : public ::testing::Test {
     screen_check::PaintScreen(kBackground);
     for (int digit = 0; digit < 10; ++digit) WriteDigit(digit, static_cast<std::uint8_t>(digit));
   }
+  void TearDown() override { EXPECT_EQ(sim::OpenFiles(), 0u); }
   testing_support::TempDir dir_;
 };
 

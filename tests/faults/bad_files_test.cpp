@@ -55,7 +55,10 @@ void RunReader(const std::function<void()>& reader) {
 class BadFiles : public ::testing::Test {
  protected:
   void SetUp() override { sim::Reset(); }
-  void TearDown() override { EXPECT_EQ(sim::HeapBytesInUse(), 0u); }
+  void TearDown() override {
+    EXPECT_EQ(sim::HeapBytesInUse(), 0u);
+    EXPECT_EQ(sim::OpenFiles(), 0u);
+  }
   testing_support::TempDir dir_;
 };
 

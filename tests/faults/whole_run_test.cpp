@@ -32,6 +32,7 @@ void ExpectEndedWell(const whole_run::Outcome& outcome) {
   EXPECT_EQ(outcome.keys_left, 0u) << "the run did not go the way the keys were typed for";
   EXPECT_GE(outcome.hits, kHits);
   EXPECT_EQ(outcome.heap_left, 0u);
+  EXPECT_EQ(outcome.files_left, 0u);
   const std::string saved = ReadFile("records.txt");
   EXPECT_EQ(saved.substr(0, saved.find('\n') + 1), std::to_string(outcome.hits) + " Bot\r\n");
 }

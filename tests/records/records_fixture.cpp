@@ -64,6 +64,7 @@ void RecordsTest::SetUp() {
 void RecordsTest::TearDown() {
   Destroy(table_);
   EXPECT_EQ(sim::HeapBytesInUse(), 0u);
+  EXPECT_EQ(sim::OpenFiles(), 0u);
 }
 
 }  // namespace records_testing

@@ -5,6 +5,8 @@
 #include <array>
 #include <utility>
 
+#include <gtest/gtest.h>
+
 #include "board/sprites.h"
 #include "common/ctes.h"
 #include "enemies/sprites.h"
@@ -153,6 +155,10 @@ Player::Player(std::vector<Step> steps) : steps_(std::move(steps)) {
     digits_.emplace_back(bytes.begin(), bytes.end());  // empty for a missing file
   }
   sim::SetMouseBot([this](std::uint64_t now_ms) { return React(now_ms); });
+}
+
+Player::~Player() {
+  EXPECT_EQ(sim::OpenFiles(), 0u) << "files left open when the run ended";
 }
 
 bool Player::Shows(const Picture& picture, bool game) const {

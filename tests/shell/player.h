@@ -77,6 +77,8 @@ class Player {
   explicit Player(std::vector<Step> steps);
   Player(const Player&) = delete;
   Player& operator=(const Player&) = delete;
+  // Checks that the run left no file open.
+  ~Player();
 
   // What the mouse does while a game is on screen; without it nothing is pressed.
   void OnGame(std::function<platform::MouseState(Player&)> play) { play_ = std::move(play); }

@@ -105,6 +105,7 @@ Outcome PlayOneGame(int hits) {
   outcome.keys_left = sim::KeysLeft();
   outcome.heap_peak = sim::HeapPeakBytes();
   outcome.heap_left = sim::HeapBytesInUse();
+  outcome.files_left = sim::OpenFiles();
   return outcome;
 }
 

@@ -20,7 +20,8 @@ struct Outcome {
   int hits = 0;               // hit chirps heard
   std::size_t keys_left = 0;  // keys typed that the program never read
   std::size_t heap_peak = 0;
-  std::size_t heap_left = 0;  // heap bytes still in use when the program ended
+  std::size_t heap_left = 0;   // heap bytes still in use when the program ended
+  std::size_t files_left = 0;  // files still open then
 };
 
 // On a fresh simulator, in the current folder with its data files: a key past the title and
