@@ -25,6 +25,10 @@ struct EditCase {
   std::string echo;    // the console line afterwards
 };
 
+void PrintTo(const EditCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class LineEditor : public testing::TestWithParam<EditCase> {
  protected:
   void SetUp() override { sim::Reset(); }
@@ -107,6 +111,10 @@ struct NumberCase {
   const char* keys;
   std::uint16_t value;
 };
+
+void PrintTo(const NumberCase& c, std::ostream* out) {
+  *out << testing::PrintToString(std::string(c.keys)) << " gives " << c.value;
+}
 
 class ReadNumberOf : public testing::TestWithParam<NumberCase> {
  protected:

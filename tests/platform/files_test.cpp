@@ -102,6 +102,10 @@ struct NumberCase {
   char next;  // the character read after the number
 };
 
+void PrintTo(const NumberCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class ReadNumberFrom : public Files, public testing::WithParamInterface<NumberCase> {};
 
 TEST_P(ReadNumberFrom, ConvertsAndConsumesItsEnd) {

@@ -21,6 +21,10 @@ struct KeyCase {
   std::vector<char> codes;  // what ReadKey gives, in order
 };
 
+void PrintTo(const KeyCase& c, std::ostream* out) {
+  *out << "key " << int{c.ascii} << " scan " << int{c.scan};
+}
+
 class KeyCodes : public testing::TestWithParam<KeyCase> {
  protected:
   void SetUp() override { sim::Reset(); }

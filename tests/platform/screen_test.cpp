@@ -84,6 +84,10 @@ struct LineCase {
   std::uint16_t x1, y1, x2, y2;
 };
 
+void PrintTo(const LineCase& c, std::ostream* out) {
+  *out << "(" << c.x1 << ", " << c.y1 << ") to (" << c.x2 << ", " << c.y2 << ")";
+}
+
 class Lines : public Screen, public testing::WithParamInterface<LineCase> {};
 
 // Both end points, one pixel per step of the longer axis, each near the true line.
