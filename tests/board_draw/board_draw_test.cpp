@@ -186,22 +186,27 @@ TEST_F(BoardDrawing, QuestionTextsOnAClearedScreen) {
   Keys("XY");
   pantalla::AskPreference();
 
+  struct Line {
+    int row;
+    std::string text;
+  };
+  const Line lines[] = {
+      {10, std::string(CP437(" ¿A tí que te gustan los Chicos (Y) o las Chicas (X) ? "))},
+      {11, std::string(CP437(" Introduce tu opcion (Y,X): "))},
+      {13, std::string(CP437(" ¿Y a tí quienes NO te gustan los Chicos (Y) o las Chicas (X) ? "))},
+      {14, std::string(CP437(" Introduce tu opcion (Y,X): "))},
+  };
   const int column = 10;
-  EXPECT_TRUE(sim::TextAt(
-      10, column, CP437(" ¿A tí que te gustan los Chicos (Y) o las Chicas (X) ? "), Yellow));
-  EXPECT_TRUE(sim::TextAt(11, column, CP437(" Introduce tu opcion (Y,X): "), Yellow));
-  EXPECT_TRUE(sim::TextAt(13, column,
-                          CP437(" ¿Y a tí quienes NO te gustan los Chicos (Y) o las Chicas (X) ? "),
-                          Yellow));
-  EXPECT_TRUE(sim::TextAt(14, column, CP437(" Introduce tu opcion (Y,X): "), Yellow));
-
-  // Everything else is black: the screen was cleared, row 12 stays empty, no key is echoed.
+  // Everything but the texts' own cells is black: the screen was cleared and no answer is
+  // echoed behind a prompt.
   Screen expected(0);
-  for (int y = 9 * 16; y < 14 * 16; ++y) {
-    for (int x = 0; x < expected_screen::Width; ++x) expected.Set(x, y, sim::Pixel(x, y));
-  }
-  for (int y = 11 * 16; y < 12 * 16; ++y) {
-    for (int x = 0; x < expected_screen::Width; ++x) expected.Set(x, y, 0);
+  for (const Line& line : lines) {
+    EXPECT_TRUE(sim::TextAt(line.row, column, line.text, Yellow)) << "row " << line.row;
+    const int left = (column - 1) * 8;
+    const int right = left + static_cast<int>(line.text.size()) * 8;
+    for (int y = (line.row - 1) * 16; y < line.row * 16; ++y) {
+      for (int x = left; x < right; ++x) expected.Set(x, y, sim::Pixel(x, y));
+    }
   }
   expected.ExpectOnSimulator("question");
 }

@@ -135,13 +135,20 @@ TEST(BoardSprites, FourDifferentLabels) {
   EXPECT_NE(third, fourth);
 }
 
+// The boys are brown with a black outline one pixel wide; around them the star shows whole.
 TEST(BoardSprites, BoysStandInFrontOfTheStar) {
+  const Sprite& boys = pantalla::BoysSprite;
+  const auto brown = [&](int row, int column) {
+    return row >= 0 && row < 24 && column >= 0 && column < 24 && At(boys, row, column) == Brown;
+  };
   bool reachesTop = false;
   for (int row = 0; row < 24; ++row) {
     for (int column = 0; column < 24; ++column) {
-      const std::uint16_t pixel = At(pantalla::BoysSprite, row, column);
+      const std::uint16_t pixel = At(boys, row, column);
       reachesTop = reachesTop || (row == 0 && pixel == Brown);
-      if (pixel == Brown || pixel == Black) continue;
+      const bool outline = pixel == Black && (brown(row - 1, column) || brown(row + 1, column) ||
+                                              brown(row, column - 1) || brown(row, column + 1));
+      if (pixel == Brown || outline) continue;
       EXPECT_EQ(pixel, At(pantalla::EmptyCellSprite, row, column)) << row << ", " << column;
     }
   }

@@ -36,6 +36,7 @@ class ImageFile : public ::testing::Test {
     sim::Reset();
     screen_check::PaintScreen(kBackground);
   }
+  void TearDown() override { EXPECT_EQ(sim::OpenFiles(), 0u); }
   testing_support::TempDir dir_;
 };
 
@@ -149,6 +150,13 @@ INSTANTIATE_TEST_SUITE_P(
                               Repeat(3, 600 * 2),
                               600,
                               2,
-                              {Area{100, 50, 639, 51, 3}}}));
+                              {Area{100, 50, 639, 51, 3}}},
+                      // A row takes at most 640 bytes of the file: the next row goes on
+                      // right after them, and nothing is written past the row buffer.
+                      RawCase{"a row wider than 640 takes 640 bytes of the file",
+                              Join({Repeat(5, 640), Repeat(6, 60), Repeat(7, 640)}),
+                              700,
+                              2,
+                              {Row(50, 100, 639, 5), Row(51, 100, 159, 6), Row(51, 160, 639, 7)}}));
 
 }  // namespace

@@ -76,6 +76,7 @@ Played LoadAndPlay(std::string_view content, std::uint16_t repeats = 0) {
 class Melody : public ::testing::Test {
  protected:
   void SetUp() override { sim::Reset(); }
+  void TearDown() override { EXPECT_EQ(sim::OpenFiles(), 0u); }
   testing_support::TempDir dir_;
 };
 
@@ -114,6 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"blanks before the pause", " \t\r\n10\r\n04_A4 08#c2\r\n", kAThenCSharp, 395},
         FileCase{"a second line is never read", "10\r\n04_A4 08#c2\r\n04_A4\r\n", kAThenCSharp,
                  395},
+        FileCase{"a second line is never read, whatever it holds",
+                 "10\r\n04_A4 08#c2\r\nabc04_A4\r\n", kAThenCSharp, 395},
         FileCase{"byte 26 ends the melody",
                  "10\r\n04_A4 08#c2\x1A"
                  "04_A4",

@@ -92,4 +92,42 @@ TEST_F(Mouse, HideMouseInHidesThePointerInsideItsRectangleUntilShown) {
   EXPECT_FALSE(platform::core::PointerVisible());
 }
 
+// Rectangles given the wrong way round are taken as meant; the edges belong to them.
+TEST_F(Mouse, LimitsAndTheHiddenRectangleMayBeGivenEitherWayRound) {
+  platform::SetMouseLimits(475, 164, 395, 84);
+  sim::MouseAt(0, 639, 0);
+  sim::MouseAt(10, 0, 479);
+  platform::MouseState state = Read();
+  EXPECT_EQ(state.x, 475);
+  EXPECT_EQ(state.y, 84);
+  platform::Delay(10);
+  state = Read();
+  EXPECT_EQ(state.x, 164);
+  EXPECT_EQ(state.y, 395);
+
+  struct Case {
+    const char* where;
+    std::uint16_t x, y;
+    bool visible;
+  };
+  const Case cases[] = {
+      {"inside", 250, 200, false},
+      {"the top-left corner", 200, 150, false},
+      {"the bottom-right corner", 300, 300, false},
+      {"left of it", 199, 200, true},
+      {"right of it", 301, 200, true},
+      {"above it", 250, 149, true},
+      {"below it", 250, 301, true},
+  };
+  platform::SetMouseLimits(0, 639, 0, 479);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    sim::MouseAt(sim::NowMs(), c.x, c.y);
+    Read();
+    platform::ShowMouse(true);
+    platform::HideMouseIn(300, 300, 200, 150);
+    EXPECT_EQ(platform::core::PointerVisible(), c.visible);
+  }
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/core.h"
 #include "platform/cp437.h"
 #include "platform/sim/sim.h"
 #include "shell/juego.h"
@@ -337,6 +338,262 @@ TEST(Game, TheTickPauseStartsFromTheDelayAndLoses25MillisecondsALevelDownToNothi
       EXPECT_EQ(pauses, c.pauses[g]) << "game " << g + 1;
     }
   }
+}
+
+// A tick is 150 mouse readings of a millisecond and the pause; one key is read a tick, an
+// extended key with both its codes.
+TEST(Game, EveryKeyTypedAheadHoldsTheEscapeUpOneTick) {
+  struct Case {
+    const char* what;
+    std::string ahead;
+    int ticks;  // ticks more than an Escape alone takes
+  };
+  const Case cases[] = {{"nothing", "", 0},
+                        {"one letter", "x", 1},
+                        {"three letters", "xyz", 3},
+                        {"an arrow key", std::string("\0K", 2), 1},
+                        {"two arrow keys", std::string("\0K\0M", 4), 2}};
+  constexpr std::uint64_t Pause = 100;
+  constexpr std::uint64_t TickMs = 150 + Pause;
+  std::uint64_t alone_ms = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    FreshMachine();
+    WriteFixtureFiles();
+    std::uint64_t game_ms = 0;
+    std::uint64_t menu_ms = 0;
+    Player player(AfterIntro({{Screen::Menu, "V"},
+                              {Screen::Delay, std::to_string(Pause) + "\r"},
+                              {Screen::Menu, "J"},
+                              {Screen::Game, c.ahead + "\x1b", [&] { game_ms = sim::NowMs(); }},
+                              {Screen::Menu, "\x1b", [&] { menu_ms = sim::NowMs(); }}}));
+    const sim::RunResult result = sim::Run(juego::Program);
+    ASSERT_EQ(result.end, sim::End::kReturned) << result.message;
+    EXPECT_EQ(player.SeenText(), "console, title, story, menu, delay, menu, game, menu");
+    if (c.ticks == 0) {
+      alone_ms = menu_ms - game_ms;
+      EXPECT_GE(alone_ms, TickMs - 1);  // the game screen came up at the tick's first reading
+      EXPECT_LE(alone_ms, TickMs);
+    }
+    EXPECT_EQ(menu_ms - game_ms, alone_ms + static_cast<std::uint64_t>(c.ticks) * TickMs);
+  }
+}
+
+// Computers on (3, 3) to (3, 6); enemy 1 starts on (1, 1) and steps down-right twice onto the
+// computer on (3, 3), where it is busy in the third tick; the others start on (7, 13) and step
+// left.
+void ScriptEnemyOntoComputer() {
+  std::vector<std::uint16_t> draws = {0, 0, 0, 1, 0, 2, 0, 3};
+  for (const auto& enemy :
+       {Column1Row1, Column13Row7, Column13Row7, Column13Row7, Column13Row7, Column13Row7}) {
+    draws.insert(draws.end(), enemy.begin(), enemy.end());
+  }
+  for (int tick = 0; tick < 2; ++tick) draws.insert(draws.end(), {3, 6, 6, 6, 6, 6});
+  sim::ScriptRandom(draws);
+}
+
+// What square (3, 3) shows, each change in turn, while enemy 1 walks onto its computer.
+TEST(Game, AnEnemyIsDrawnBusyWhileItSpoilsAComputerAndWalkingWhenItIsDone) {
+  TempDir dir;
+  FreshMachine();
+  WriteFixtureFiles();
+  ScriptEnemyOntoComputer();
+  std::vector<Look> looks;
+  Player player(OneGame(false));
+  player.OnGame([&](Player&) {
+    const Look look = CellLook(3, 3);
+    if (looks.empty() || looks.back() != look) looks.push_back(look);
+    if (looks.back() == Look::Spoiled && sim::KeysLeft() == 0) Type("\x1b");
+    return PointAt(13, 1);
+  });
+  const sim::RunResult result = sim::Run(juego::Program);
+  ASSERT_EQ(result.end, sim::End::kReturned) << result.message;
+  const std::vector<Look> expected = {Look::Computer, Look::Enemy, Look::BusyEnemy, Look::Enemy,
+                                      Look::Spoiled};
+  EXPECT_EQ(looks, expected);
+}
+
+TEST(Game, ABusyEnemyCanBeHit) {
+  TempDir dir;
+  FreshMachine();
+  WriteFixtureFiles();
+  ScriptEnemyOntoComputer();
+  std::vector<Look> looks;
+  Player player(OneGame(true));
+  player.OnGame([&](Player& p) {
+    const Look look = CellLook(3, 3);
+    if (looks.empty() || looks.back() != look) looks.push_back(look);
+    if (look == Look::BusyEnemy) return PointAt(3, 3, true);
+    if (p.Hits() > 0 && sim::KeysLeft() == 0) Type("\x1b");
+    return PointAt(13, 1);
+  });
+  const sim::RunResult result = sim::Run(juego::Program);
+  ASSERT_EQ(result.end, sim::End::kReturned) << result.message;
+  EXPECT_EQ(player.Hits(), 1);
+  const std::vector<Look> expected = {Look::Computer, Look::Enemy, Look::BusyEnemy, Look::Smashed};
+  EXPECT_EQ(looks, expected);
+}
+
+// After every hit the left number shows this level's hits, the right one the game's.
+TEST(Game, TheRightNumberCountsTheHitsOfEveryLevelTheLeftOneThisLevels) {
+  TempDir dir;
+  FreshMachine();
+  WriteFixtureFiles();
+  auto log = std::make_shared<ClimbLog>();
+  const auto climb = Climb(4, log);
+  int checked = 0;
+  std::vector<std::string> wrong;
+  Player player(OneGame(true));
+  player.OnGame([&](Player& p) {
+    const int hits = p.Hits() - log->first_hits;
+    const bool numbers_drawn = !sim::Tones().empty() && sim::Tones().back().end_us < sim::NowUs();
+    if (hits > 0 && numbers_drawn && !log->levels.empty()) {
+      ++checked;
+      const LevelLog& level = log->levels.back();
+      const std::optional<int> left = hits - level.hits;
+      if (p.TotalNumber() != hits || (p.LeftNumber() != left && p.LeftNumber() != 0)) {
+        wrong.push_back("level " + std::to_string(level.level) + ": " +
+                        std::to_string(p.LeftNumber().value_or(-1)) + " and " +
+                        std::to_string(p.TotalNumber().value_or(-1)) + " after " +
+                        std::to_string(hits) + " hits");
+      }
+    }
+    return climb(p);
+  });
+  const sim::RunResult result = sim::Run(juego::Program);
+  ASSERT_EQ(result.end, sim::End::kReturned) << result.message;
+  EXPECT_EQ(log->levels.size(), 4u);
+  EXPECT_GT(checked, 0);
+  EXPECT_TRUE(wrong.empty()) << wrong.size() << " readings, the first: " << wrong.front();
+}
+
+TEST(Game, ThePointerIsShownAtEveryReadingOfTheGame) {
+  TempDir dir;
+  FreshMachine();
+  WriteFixtureFiles();
+  auto log = std::make_shared<ClimbLog>();
+  const auto climb = Climb(3, log);
+  int readings = 0;
+  int hidden = 0;
+  Player player(OneGame(true));
+  player.OnGame([&](Player& p) {
+    ++readings;
+    if (!platform::core::PointerVisible()) ++hidden;
+    return climb(p);
+  });
+  const sim::RunResult result = sim::Run(juego::Program);
+  ASSERT_EQ(result.end, sim::End::kReturned) << result.message;
+  EXPECT_EQ(log->levels.size(), 3u);
+  EXPECT_GT(readings, 150);
+  EXPECT_EQ(hidden, 0) << "of " << readings << " readings";
+}
+
+// The 80th hit of level 5 comes in the tick that spoils the last computer: the game is lost
+// at level 5, so the finale is not shown.
+TEST(Game, TheGameIsLostBeforeALevelIsWonInTheSameTick) {
+  TempDir dir;
+  FreshMachine();
+  WriteFixtureFiles();
+  auto log = std::make_shared<ClimbLog>();
+  const auto climb = Climb(5, log);
+  std::vector<std::pair<std::uint16_t, std::uint16_t>> computers;  // those of level 5
+  std::vector<bool> spoiled;
+  bool last_hit = false;
+  Player player(AfterIntro({{Screen::Menu, "J"},
+                            {Screen::NameEntry, "\r"},
+                            {Screen::Records, "x"},
+                            {Screen::Menu, "\x1b"}}));
+  player.OnGame([&](Player& p) {
+    if (log->levels.size() < 5) return climb(p);
+    if (computers.empty()) {
+      for (std::uint16_t row = 1; row <= 13; ++row) {
+        for (std::uint16_t column = 1; column <= 13; ++column) {
+          if (CellLook(row, column) == Look::Computer) computers.emplace_back(row, column);
+        }
+      }
+      spoiled.assign(computers.size(), false);
+    }
+    for (std::size_t i = 0; i < computers.size(); ++i) {
+      const Look look = CellLook(computers[i].first, computers[i].second);
+      spoiled[i] = spoiled[i] || look == Look::BusyEnemy || look == Look::Spoiled;
+    }
+    const bool all_spoiled = std::all_of(spoiled.begin(), spoiled.end(), [](bool s) { return s; });
+    // A click hits every enemy on its square: a few short of 80, it waits for the losing tick.
+    const bool may_hit = p.LeftNumber().value_or(0) < 76 || all_spoiled;
+    const auto enemy = p.VisibleEnemy();
+    if (!may_hit || !enemy) return PointAt(7, 7);
+    last_hit = last_hit || all_spoiled;
+    return PointAt(enemy->first, enemy->second, true);
+  });
+  const sim::RunResult result = sim::Run(juego::Program);
+  ASSERT_EQ(result.end, sim::End::kReturned) << result.message << "; " << player.SeenText();
+  EXPECT_EQ(player.SeenText(),
+            "console, title, story, menu, game, game over, name entry, records, menu");
+  EXPECT_EQ(log->levels.size(), 5u);
+  EXPECT_TRUE(last_hit);
+  EXPECT_GE(player.Hits(), 190);
+}
+
+// Each level sends 4 enemies more than the last, from 6, all from the border. A sweep of the
+// squares that show an enemy after a level's first step hits each enemy seen; an enemy that
+// stepped onto a square another one left next is drawn over, so a sweep may miss a few, but
+// never as many as the 4 a level adds (and an enemy hit may come back on a square still to be
+// swept). Level 1's enemies are placed where none hides another.
+TEST(Game, EachLevelSendsFourEnemiesMoreThanTheLastFromTheBorder) {
+  TempDir dir;
+  FreshMachine();
+  WriteFixtureFiles();
+  const std::array<std::uint16_t, 3> Column1Row7 = {0, 0, 6};
+  std::vector<std::uint16_t> draws(8, 0);
+  for (const auto& enemy :
+       {Column1Row1, Column5Row1, Column7Row1, Column13Row13, Column13Row7, Column1Row7}) {
+    draws.insert(draws.end(), enemy.begin(), enemy.end());
+  }
+  draws.insert(draws.end(), {4, 4, 4, 0, 6, 2});  // first steps: down, down, down, up, left, right
+  sim::ScriptRandom(draws);
+  auto log = std::make_shared<ClimbLog>();
+  const auto climb = Climb(6, log);
+  std::vector<int> swept;                                       // hits of each level's sweep
+  std::vector<std::pair<std::uint16_t, std::uint16_t>> inland;  // swept squares off the border
+  bool sweeping = false;
+  int sweep_from = -1;
+  std::size_t level = 0;
+  Player player(AfterIntro({{Screen::Menu, "J"},
+                            {Screen::Finale, "x"},
+                            {Screen::NameEntry, "\r"},
+                            {Screen::Records, "x"},
+                            {Screen::Menu, "\x1b"}}));
+  player.OnGame([&](Player& p) {
+    if (log->levels.size() != level) {  // a new level came up
+      level = log->levels.size();
+      sweep_from = -1;
+    }
+    const auto enemy = p.VisibleEnemy();
+    if (sweep_from < 0 && level <= 5 && enemy) {
+      sweeping = true;
+      sweep_from = p.Hits();
+    }
+    if (!sweeping) return climb(p);
+    if (!enemy) {
+      sweeping = false;
+      swept.push_back(p.Hits() - sweep_from);
+      return climb(p);
+    }
+    const auto near = [](std::uint16_t line) { return line <= 2 || line >= 12; };
+    if (!near(enemy->first) && !near(enemy->second)) inland.push_back(*enemy);
+    return PointAt(enemy->first, enemy->second, true);
+  });
+  const sim::RunResult result = sim::Run(juego::Program);
+  ASSERT_EQ(result.end, sim::End::kReturned) << result.message;
+  ASSERT_EQ(swept.size(), 5u);
+  EXPECT_EQ(swept[0], 6);
+  for (std::size_t i = 1; i < swept.size(); ++i) {
+    const int enemies = 6 + 4 * static_cast<int>(i);
+    EXPECT_GT(swept[i], enemies - 4) << "level " << i + 1;
+  }
+  EXPECT_TRUE(inland.empty()) << "an enemy started at (" << inland.front().first << ", "
+                              << inland.front().second << ")";
 }
 
 }  // namespace

@@ -174,7 +174,9 @@ TEST(DelayScreen, TheFirstWordTypedBecomesTheDelay) {
     Player player(AfterIntro(
         {{Screen::Menu, "V"},
          {Screen::Delay, c.typed},
-         {Screen::Menu, "V", [&] { EXPECT_TRUE(sim::TextAt(12, 55, c.delay, Grey)); }},
+         // Nothing typed shows behind the prompt; the delay read stands at column 55.
+         {Screen::Menu, "V",
+          [&] { EXPECT_TRUE(sim::TextAt(12, 46, ") :      " + c.delay + " ", Grey)); }},
          {Screen::Delay, "250\r", [&] { EXPECT_TRUE(sim::TextAt(10, 41, c.delay + " m", Grey)); }},
          {Screen::Menu, "\x1b", [] { EXPECT_TRUE(sim::TextAt(12, 55, "250", Grey)); }}}));
     EXPECT_EQ(RunWith(player).end, sim::End::kReturned);

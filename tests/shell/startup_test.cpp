@@ -235,6 +235,27 @@ TEST(Startup, AClearsTheScreenAndShowsTheMenuAgain) {
 
 // Missing pictures ----------------------------------------------------------------------------
 
+// A key typed a minute after each picture came up passes it, not the end of the tune.
+TEST(Startup, TheTitleAndTheStoryEachWaitForAKey) {
+  TempDir dir;
+  FreshMachine();
+  WriteFixtureFiles();
+  std::vector<std::uint64_t> shown_ms;
+  const auto key_in_a_minute = [&] {
+    shown_ms.push_back(sim::NowMs());
+    sim::QueueKey('x', sim::NowMs() + 60000);
+  };
+  Player player({{Screen::Title, "", key_in_a_minute},
+                 {Screen::Story, "", key_in_a_minute},
+                 {Screen::Menu, "\x1b", [&] { shown_ms.push_back(sim::NowMs()); }}});
+  ASSERT_EQ(sim::Run(juego::Program).end, sim::End::kReturned);
+  EXPECT_EQ(player.SeenText(), "console, title, story, menu");
+  ASSERT_EQ(shown_ms.size(), 3u);
+  EXPECT_GE(shown_ms[1] - shown_ms[0], 60000u);
+  EXPECT_GE(shown_ms[2] - shown_ms[1], 60000u);
+  EXPECT_EQ(TonesAt(BarbqHz), 1);
+}
+
 TEST(Startup, WithoutTheTitlePictureTheMenuComesFirst) {
   TempDir dir;
   FreshMachine();
