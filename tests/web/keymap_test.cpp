@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,10 @@ struct KeyCase {
   KeyPress press;
   std::optional<DosKey> key;  // nothing: the browser keeps the key
 };
+
+void PrintTo(const KeyCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 std::vector<KeyCase> Cases() {
   return {
