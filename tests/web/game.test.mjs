@@ -100,10 +100,11 @@ describe("the browser build", () => {
     assert.ok(blocks.length > 0 && blocks.every((block) => block.count > 0), "no sound reached Web Audio");
   });
 
-  test("a touch on an enemy smashes it, on a screen narrower than the game's", async (t) => {
+  test("on a phone's screen the menu's keys are buttons, and a touch on an enemy smashes it",
+       async (t) => {
     const { page } = await openGame(t, { touch: true, viewport: { width: 400, height: 700 } });
     await reachMenu(page);
-    await page.keyboard.press("j");
+    await page.tap("#teclas button[data-key=j]");
     await smash(page, 1, touchPress(page));
   });
 
