@@ -50,6 +50,8 @@ std::uint64_t ScreenGeneration();
 bool PointerVisible();
 int PointerX();
 int PointerY();
+// The pointer is where the mouse is: no limit holds it back (a system cursor could show it).
+bool PointerAtMouse();
 
 // Heap ledger -------------------------------------------------------------------
 

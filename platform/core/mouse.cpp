@@ -101,6 +101,9 @@ int PointerX() {
 int PointerY() {
   return ClampedY();
 }
+bool PointerAtMouse() {
+  return ClampedX() == mouse.raw_x && ClampedY() == mouse.raw_y;
+}
 
 void ResetMouse() {
   mouse = MouseData{};

@@ -125,6 +125,7 @@ void Start() {
 bool Service(bool may_present) {
   const bool input = windowed ? sdl::events::Pump() : sdl::terminal::ReadKeys(0, false);
   sdl::events::DeliverQuit();
+  if (windowed) sdl::window::ShowPointer();
   if (windowed && may_present) sdl::window::PresentIfDue(sdl::clock::Now());
   last_service = sdl::clock::Now();
   return input;

@@ -5,7 +5,10 @@
 #include <array>
 #include <cstddef>
 #include <limits>
+#include <string_view>
+#include <vector>
 
+#include "platform/core/core.h"
 #include "platform/core/display.h"
 #include "platform/sdl/layout.h"
 #include "platform/sdl/options.h"
@@ -43,6 +46,9 @@ struct Window {
   SDL_Texture* pointer = nullptr;
   SDL_Texture* enlarged = nullptr;  // the picture at a whole multiple, for sharp scaling
   int enlarged_multiple = 0;
+  SDL_Cursor* cursor = nullptr;  // the arrow as the system's cursor
+  int cursor_multiple = 0;       // the size it was made for (0: not tried yet)
+  bool cursor_on = false;        // it shows the pointer
   Frame shown;
   bool stale = true;  // the window must be drawn whatever it showed
   bool presented = false;
@@ -69,21 +75,53 @@ std::uint32_t PointerColour(int x, int y) {
   return kClear;
 }
 
-SDL_Texture* PointerTexture() {
-  constexpr int kPointerWidth = display::kPointerWidth;
-  constexpr int kPointerHeight = display::kPointerHeight;
-  std::array<std::uint32_t, kPointerWidth * kPointerHeight> pixels{};
-  for (int y = 0; y < kPointerHeight; ++y) {
-    for (int x = 0; x < kPointerWidth; ++x) {
-      pixels[static_cast<std::size_t>(y * kPointerWidth + x)] = PointerColour(x, y);
-    }
+// The arrow's pixels, each a multiple x multiple square, rows width * multiple apart.
+std::vector<std::uint32_t> PointerPixels(int multiple) {
+  const int width = display::kPointerWidth * multiple;
+  std::vector<std::uint32_t> pixels(
+      static_cast<std::size_t>(width * display::kPointerHeight * multiple));
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    const int x = static_cast<int>(i) % width;
+    const int y = static_cast<int>(i) / width;
+    pixels[i] = PointerColour(x / multiple, y / multiple);
   }
-  SDL_Texture* texture = SDL_CreateTexture(state.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                           SDL_TEXTUREACCESS_STATIC, kPointerWidth, kPointerHeight);
+  return pixels;
+}
+
+SDL_Texture* PointerTexture() {
+  SDL_Texture* texture =
+      SDL_CreateTexture(state.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                        display::kPointerWidth, display::kPointerHeight);
   if (texture == nullptr) return nullptr;
-  SDL_UpdateTexture(texture, nullptr, pixels.data(), kPointerWidth * 4);
+  SDL_UpdateTexture(texture, nullptr, PointerPixels(1).data(), display::kPointerWidth * 4);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   return texture;
+}
+
+// Drivers whose cursor the window system draws: moving it shows no frame of ours.
+bool HasSystemCursor() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr) return false;
+  const std::string_view name = driver;
+  return name == "x11" || name == "wayland" || name == "windows" || name == "cocoa";
+}
+
+// The arrow as the system's cursor at that multiple of its size; null where there is none.
+SDL_Cursor* SystemCursor(int multiple) {
+  if (state.cursor_multiple == multiple) return state.cursor;
+  if (state.cursor != nullptr) SDL_FreeCursor(state.cursor);
+  state.cursor = nullptr;
+  state.cursor_multiple = multiple;
+  if (!HasSystemCursor()) return nullptr;
+  std::vector<std::uint32_t> pixels = PointerPixels(multiple);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      pixels.data(), display::kPointerWidth * multiple, display::kPointerHeight * multiple, 32,
+      display::kPointerWidth * multiple * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (surface == nullptr) return nullptr;
+  state.cursor = SDL_CreateColorCursor(surface, 0, 0);  // the hot spot at the tip
+  SDL_FreeSurface(surface);
+  if (state.cursor != nullptr) SDL_SetCursor(state.cursor);
+  return state.cursor;
 }
 
 bool CreateRenderer() {
@@ -103,6 +141,17 @@ void Upload(const Frame& frame) {
   if (SDL_LockTexture(state.screen, nullptr, &pixels, &pitch) != 0) return;
   display::DrawPicture(frame, kPalette, static_cast<std::uint32_t*>(pixels), pitch / 4);
   SDL_UnlockTexture(state.screen);
+}
+
+// What a frame shows: the pointer only when the system's cursor doesn't show it.
+Frame Wanted(std::uint64_t now) {
+  Frame frame = display::Wanted(now);
+  if (state.cursor_on) {
+    frame.pointer = false;
+    frame.pointer_x = 0;
+    frame.pointer_y = 0;
+  }
+  return frame;
 }
 
 bool FullScreen() {
@@ -189,6 +238,7 @@ bool Open() {
 }
 
 void Close() {
+  if (state.cursor) SDL_FreeCursor(state.cursor);
   if (state.enlarged) SDL_DestroyTexture(state.enlarged);
   if (state.pointer) SDL_DestroyTexture(state.pointer);
   if (state.screen) SDL_DestroyTexture(state.screen);
@@ -225,9 +275,22 @@ void Invalidate() {
   state.stale = true;
 }
 
+void ShowPointer() {
+  if (state.window == nullptr) return;
+  // Where a limit holds the pointer back, the mouse is elsewhere: our drawn arrow shows it.
+  bool system = core::PointerVisible() && core::PointerAtMouse();
+  if (system) {
+    const layout::Layout fit = CurrentLayout();
+    system = SystemCursor(std::max(1, (fit.picture.w + kWidth / 2) / kWidth)) != nullptr;
+  }
+  if (system == state.cursor_on) return;
+  state.cursor_on = system;
+  SDL_ShowCursor(system ? SDL_ENABLE : SDL_DISABLE);
+}
+
 void PresentIfDue(std::uint64_t now) {
   if (state.window == nullptr) return;
-  const Frame frame = display::Wanted(now);
+  const Frame frame = Wanted(now);
   if (!state.stale && frame == state.shown) return;
   if (state.presented && now < state.last_present + display::kFrameUs) return;
   if (state.stale || !state.presented || !frame.SamePicture(state.shown)) Upload(frame);
@@ -239,13 +302,12 @@ void PresentIfDue(std::uint64_t now) {
 }
 
 bool UpToDate(std::uint64_t now) {
-  return state.window != nullptr && state.presented && !state.stale &&
-         display::Wanted(now) == state.shown;
+  return state.window != nullptr && state.presented && !state.stale && Wanted(now) == state.shown;
 }
 
 std::uint64_t NextFrameDue(std::uint64_t now) {
   if (state.window == nullptr) return std::numeric_limits<std::uint64_t>::max();
-  const Frame frame = display::Wanted(now);
+  const Frame frame = Wanted(now);
   if (state.stale || frame != state.shown) {
     return state.presented ? std::max(now, state.last_present + display::kFrameUs) : now;
   }

@@ -19,6 +19,9 @@ void ToggleFullScreen();
 void PicturePoint(int window_x, int window_y, int& x, int& y);
 // The window must be drawn again (exposed, resized) even if the screen did not change.
 void Invalidate();
+// The system's cursor shows the pointer where the driver has one and the pointer is where
+// the mouse is; elsewhere frames draw it. Cheap: call it whenever input was taken.
+void ShowPointer();
 // Shows the current screen when it or the pointer changed, at most about 60 times a second.
 void PresentIfDue(std::uint64_t now);
 // The window shows the current screen and pointer: nothing waits to be shown.

@@ -35,18 +35,21 @@ TEST_F(Mouse, ReadingFollowsTheTimelineAndClampsToTheLimits) {
   EXPECT_EQ(state.x, 300);
   EXPECT_EQ(state.y, 200);
   EXPECT_FALSE(state.left || state.middle || state.right);
+  EXPECT_TRUE(platform::core::PointerAtMouse());
 
   platform::Delay(10);
   state = Read();
   EXPECT_EQ(state.x, 164);
   EXPECT_EQ(state.y, 395);
   EXPECT_TRUE(state.left && state.right && !state.middle);
+  EXPECT_FALSE(platform::core::PointerAtMouse()) << "the limits hold the pointer back";
 
   platform::Delay(15);
   state = Read();
   EXPECT_EQ(state.x, 475);
   EXPECT_EQ(state.y, 84);
   EXPECT_TRUE(state.middle);
+  EXPECT_FALSE(platform::core::PointerAtMouse());
 }
 
 TEST_F(Mouse, ResetGivesBackTheWholeScreenAndHidesThePointer) {
