@@ -1,7 +1,9 @@
 // heap_peak.cpp -- the heap ledger's peak over a whole run on the simulator with the game's own
-// data files. Usage: heap_peak <game folder>; prints "heap_peak_bytes N" and "hits N".
+// data files, and how fast the simulator runs it. Usage: heap_peak <game folder>; prints
+// "heap_peak_bytes N", "hits N" and "sim_per_real_x N" (simulated seconds per real second).
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -42,11 +44,15 @@ int main(int argc, char** argv) {
     return 2;
   }
   const RunFolder folder(fs::absolute(argv[1]));
+  const auto start = std::chrono::steady_clock::now();
   const whole_run::Outcome outcome = whole_run::PlayOneGame(kHits);
+  const std::chrono::duration<double> real = std::chrono::steady_clock::now() - start;
   if (outcome.result.end != sim::End::kReturned || outcome.keys_left != 0) {
     std::cerr << "heap_peak: the run went wrong: " << outcome.result.message << "\n";
     return 1;
   }
-  std::cout << "heap_peak_bytes " << outcome.heap_peak << "\nhits " << outcome.hits << "\n";
+  std::cout << "heap_peak_bytes " << outcome.heap_peak << "\nhits " << outcome.hits
+            << "\nsim_per_real_x " << static_cast<double>(sim::NowUs()) / 1e6 / real.count()
+            << "\n";
   return 0;
 }
