@@ -45,9 +45,9 @@ bool Ready() {
 }  // namespace
 
 void AddTone(std::uint16_t frequency, std::uint64_t start, std::uint64_t end) {
-  browser::ReportTone(frequency, start, end);
   if (!Ready()) return;
   output.stream->Add({frequency, start, end});
+  browser::ReportTone(frequency, start, end);
   if (frequency < sdl::kLowestAudibleFrequency || end <= start) return;
   if (!output.sounding) output.fed_until_us = static_cast<double>(start);
   output.sounding = true;

@@ -103,7 +103,7 @@ EM_JS(void, js_play_samples, (const float* samples, int count), {
   source.connect(audio.destination);
   source.start(when);
   Module.juegoAudioNext = when + count / audio.sampleRate;
-  if (Module.onAudioBlock) Module.onAudioBlock(when, count);
+  if (Module.onAudioBlock) Module.onAudioBlock(when, buffer);
 });
 
 EM_JS(void, js_report_tone, (int frequency, double start, double end), {

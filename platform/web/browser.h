@@ -30,7 +30,7 @@ void CanvasSize(double& width, double& height);
 int AudioSampleRate();
 // Plays the samples right after the ones before, or soon after a silence.
 void PlaySamples(const float* samples, int count);
-// The page's test hooks see every tone asked for, by the device's clock, and every timed
+// The page's test hooks see every tone the speaker took, by the device's clock, and every timed
 // wait: when it began, its deadline and when it ended (the page's clock, milliseconds).
 void ReportTone(std::uint16_t frequency, std::uint64_t start, std::uint64_t end);
 void ReportWait(double begun_ms, double deadline_ms, double ended_ms);

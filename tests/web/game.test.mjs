@@ -5,8 +5,8 @@ import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { launch, serve } from "./harness.mjs";
 import {
-  enemies, kTimeoutMs, reachMenu, site, sleep, smash, start, textAt, waitForPicture, waitForScreen,
-  waitForText,
+  enemies, kTimeoutMs, pagePoint, reachMenu, site, sleep, smash, start, textAt, waitForPicture,
+  waitForScreen, waitForText,
 } from "./play.mjs";
 
 let server;
@@ -50,12 +50,35 @@ const touchPress = (page) => async ({ x, y }) => {
 async function playAndEnterName(page, name) {
   await page.keyboard.press("j");
   const total = await smash(page, 3, mousePress(page));
+  // The pointer, shown over the texts to come, out of their way: the board's far corner.
+  const corner = await pagePoint(page, 476, 396);
+  await page.mouse.move(corner.x, corner.y);
   await page.keyboard.press("Escape");
   await waitForText(page, 15, 10, " Introduce tu nombre jefe : ");
   await page.keyboard.type(name);
   await page.keyboard.press("Enter");
   const table = await waitForText(page, 6, 30, name);
   return { total, table };
+}
+
+// What reached Web Audio holds the hit sound: from its first sample the speaker sounds for
+// the five tones' 5 ms without a silent half millisecond (a gap between two tones).
+function assertHitSounds(blocks) {
+  assert.ok(blocks.length > 0, "no sound reached Web Audio");
+  const rate = blocks[0].rate;
+  const samples = blocks.sort((a, b) => a.when - b.when).flatMap((block) => block.samples);
+  const first = samples.findIndex((sample) => Math.abs(sample) > 0.02);
+  assert.ok(first >= 0, "the blocks sent to Web Audio are silent");
+  const hit = samples.slice(first, first + Math.round(0.005 * rate));
+  let quiet = 0;
+  let longestQuiet = 0;
+  for (const sample of hit) {
+    quiet = Math.abs(sample) < 0.005 ? quiet + 1 : 0;
+    longestQuiet = Math.max(longestQuiet, quiet);
+  }
+  assert.ok(longestQuiet < 0.0005 * rate, `a gap of ${longestQuiet} silent samples in the hit sound`);
+  assert.ok(hit.slice(Math.round(0.004 * rate)).some((sample) => Math.abs(sample) > 0.02),
+            "the hit sound ends before its fifth tone");
 }
 
 describe("the browser build", () => {
@@ -96,8 +119,7 @@ describe("the browser build", () => {
     for (let i = 1; i < chirp.length; ++i) {
       assert.equal(chirp[i].start, chirp[i - 1].end, "the hit's tones follow each other without a gap");
     }
-    const blocks = await page.evaluate(() => window.audioBlocks);
-    assert.ok(blocks.length > 0 && blocks.every((block) => block.count > 0), "no sound reached Web Audio");
+    assertHitSounds(await page.evaluate(() => window.audioBlocks));
   });
 
   test("on a phone's screen the menu's keys are buttons, and a touch on an enemy smashes it",

@@ -30,7 +30,9 @@ export async function start(page) {
     window.audioBlocks = [];
     window.stored = [];
     Module.onTone = (frequency, start, end) => window.tones.push({ frequency, start, end });
-    Module.onAudioBlock = (when, count) => window.audioBlocks.push({ when, count });
+    // Each block as it went to Web Audio: its time on the audio clock and its samples.
+    Module.onAudioBlock = (when, buffer) =>
+      window.audioBlocks.push({ when, rate: buffer.sampleRate, samples: Array.from(buffer.getChannelData(0)) });
     Module.onStored = (name) => window.stored.push(name);
   });
   await page.click("#aviso");
