@@ -104,13 +104,23 @@ std::vector<int> FirstRows() {
   return rows;
 }
 
-class FontConverter : public testing::TestWithParam<Bytes (*)(int, int)> {
+// One of the two font formats, by the name a test is listed under.
+struct FontFormat {
+  const char* name;
+  Bytes (*make)(int left_out, int stood_in_for);
+};
+
+void PrintTo(const FontFormat& format, std::ostream* out) {
+  *out << format.name;
+}
+
+class FontConverter : public testing::TestWithParam<FontFormat> {
  protected:
   testing_support::TempDir folder_;
 };
 
 TEST_P(FontConverter, TakesEachGlyphThroughTheUnicodeTable) {
-  WriteGzip("font.psf.gz", GetParam()(-1, -1));
+  WriteGzip("font.psf.gz", GetParam().make(-1, -1));
   ASSERT_EQ(Convert("font.psf.gz"), 0) << testing_support::ReadFile("errors.txt");
   const std::vector<int> rows = FirstRows();
   ASSERT_EQ(rows.size(), 256u);
@@ -122,7 +132,7 @@ TEST_P(FontConverter, TakesEachGlyphThroughTheUnicodeTable) {
 }
 
 TEST_P(FontConverter, AMissingGlyphIsAnErrorNamingIt) {
-  WriteGzip("font.psf.gz", GetParam()(0xA4, -1));
+  WriteGzip("font.psf.gz", GetParam().make(0xA4, -1));
   EXPECT_EQ(Convert("font.psf.gz"), 1);
   EXPECT_NE(testing_support::ReadFile("errors.txt").find("glyphs 164"), std::string::npos)
       << testing_support::ReadFile("errors.txt");
@@ -134,7 +144,7 @@ TEST_P(FontConverter, AMissingGlyphIsAnErrorNamingIt) {
 TEST_P(FontConverter, AStandInGlyphServesOnlyWhereNothingIsDrawnInstead) {
   for (const auto& [code, expected] : {std::pair{0xCD, 0}, std::pair{0xA4, Shown(kStandIn)}}) {
     SCOPED_TRACE(code);
-    WriteGzip("font.psf.gz", GetParam()(-1, code));
+    WriteGzip("font.psf.gz", GetParam().make(-1, code));
     ASSERT_EQ(Convert("font.psf.gz"), 0) << testing_support::ReadFile("errors.txt");
     const std::vector<int> rows = FirstRows();
     ASSERT_EQ(rows.size(), 256u);
@@ -143,7 +153,13 @@ TEST_P(FontConverter, AStandInGlyphServesOnlyWhereNothingIsDrawnInstead) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, FontConverter, testing::Values(Psf1, Psf2));
+// Named, not numbered by the functions' addresses, which change from run to run and so would
+// let ctest's filter match no test at all.
+INSTANTIATE_TEST_SUITE_P(Formats, FontConverter,
+                         testing::Values(FontFormat{"Psf1", Psf1}, FontFormat{"Psf2", Psf2}),
+                         [](const testing::TestParamInfo<FontFormat>& format) {
+                           return std::string(format.param.name);
+                         });
 
 TEST(FontConverterInput, AMissingOrForeignFileIsAnError) {
   testing_support::TempDir folder;
