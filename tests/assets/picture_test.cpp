@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/file_size_limit.h"
 #include "tests/support/tempdir.h"
 #include "tools/picture/picture.h"
 
@@ -180,6 +181,22 @@ TEST(Files, NewFilesGetTheUsualPermissionsAndReplacedOnesKeepTheirs) {
   ASSERT_EQ(::stat("own.raw", &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0600u);
   EXPECT_EQ(testing_support::ReadFile("own.raw"), std::string(3, '\1'));
+}
+
+// A full disk or a quota: the write fails with its reason, and the tool (or the game, for its
+// F12 shot) lives on with the old file whole and no temporary left.
+TEST(Files, AWritePastTheFileSizeLimitFailsAndKeepsTheOldFile) {
+  testing_support::TempDir dir;
+  testing_support::WriteFile("menu.rle", "old");
+  std::string error;
+  {
+    const testing_support::FileSizeLimit limit(100);
+    EXPECT_FALSE(picture::WriteBytes("menu.rle", Bytes(1000, 1), error));
+    EXPECT_EQ(picture::WriteNewFile("shot.png", Bytes(1000, 1), error), picture::NewFile::kFailed);
+  }
+  EXPECT_NE(error.find("File too large"), std::string::npos) << error;
+  EXPECT_EQ(testing_support::ReadFile("menu.rle"), "old");
+  EXPECT_EQ(FolderNames(), std::vector<std::string>{"menu.rle"});
 }
 
 // A FIFO, as /dev/stdout or a shell's process substitution would be, is written into.

@@ -1,7 +1,6 @@
 // save_test.cpp -- records.txt stays whole when saving is killed at any point or the disk fills
 #include <signal.h>
 #include <sys/ptrace.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +15,7 @@
 #include "platform/sim/sim.h"
 #include "records/records.h"
 #include "tests/records/records_fixture.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/tempdir.h"
 
 namespace {
@@ -168,23 +168,7 @@ TEST_F(SaveKilled, TheNextSaveRemovesTheTemporariesThatKilledSavesLeft) {
   EXPECT_TRUE(OtherFiles().empty()) << OtherFiles().size() << " left, such as " << OtherFiles()[0];
 }
 
-// While it lasts, files can't grow past `bytes`. The signal a write beyond sends keeps its
-// default, which ends the process: the game itself must make it a failing write (EFBIG).
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &previous_);
-    signal(SIGXFSZ, SIG_DFL);
-    const rlimit limit{bytes, previous_.rlim_max};
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &previous_); }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit previous_{};
-};
+using testing_support::FileSizeLimit;
 
 sim::RunResult SaveWithRoomFor(rlim_t bytes) {
   sim::Reset();

@@ -2,13 +2,11 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -16,6 +14,7 @@
 
 #include "platform/sim/sim.h"
 #include "platform/system.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/tempdir.h"
 
 namespace {
@@ -258,22 +257,7 @@ TEST_F(Files, OpenFailureIsFatalAndNamesTheError) {
       "Error de fichero: no se pudo abrir \"missing.txt\" (errno 2: No such file or directory).");
 }
 
-// A file size limit makes writes fail (EFBIG) without root or a full disk. Its signal keeps
-// its default, which ends the process: the file layer itself must turn it into EFBIG.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, SIG_DFL);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
-
- private:
-  rlimit saved_{};
-};
+using testing_support::FileSizeLimit;
 
 TEST_F(Files, AFailingWriteIsFatalAndKeepsTheOldFile) {
   WriteFile("records.txt", "old\r\n");

@@ -1,9 +1,6 @@
 // screenshot_test.cpp -- F12 in the SDL window (dummy drivers): numbered PNG files of the screen
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-
-#include <csignal>
 
 #include <algorithm>
 #include <filesystem>
@@ -15,6 +12,7 @@
 #include "platform/screen.h"
 #include "platform/system.h"
 #include "tests/sdl/dummy_display.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/tempdir.h"
 #include "tools/picture/picture.h"
 
@@ -95,14 +93,10 @@ TEST_F(Screenshots, ANameThatIsThereInAnyFormIsSkippedAndNothingIsWrittenThrough
 }
 
 TEST_F(Screenshots, AShotThatCannotBeWrittenWholeLeavesNoFile) {
-  rlimit saved{};
-  getrlimit(RLIMIT_FSIZE, &saved);
-  const auto previous_handler = std::signal(SIGXFSZ, SIG_IGN);
-  const rlimit limit{100, saved.rlim_max};  // writes past 100 bytes fail (EFBIG)
-  setrlimit(RLIMIT_FSIZE, &limit);
-  PressF12();
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, previous_handler);
+  {
+    const testing_support::FileSizeLimit limit(100);  // a game must outlive the failed shot
+    PressF12();
+  }
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status("zurpiloneros-001.png")));
 }
 

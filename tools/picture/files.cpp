@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -29,6 +30,9 @@ bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {
 
 // Writes the bytes and closes the descriptor; a file's bytes are synced to disk first.
 bool WriteAndClose(int fd, const std::vector<std::uint8_t>& bytes, bool file) {
+  // A write past the file-size limit fails (EFBIG) and takes the failure path, which removes
+  // what it began, instead of ending the program (a game with its scores) by the signal.
+  std::signal(SIGXFSZ, SIG_IGN);
   const bool good = WriteAll(fd, bytes) && (!file || ::fsync(fd) == 0);
   return ::close(fd) == 0 && good;
 }
