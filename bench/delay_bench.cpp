@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/core.h"
 #include "platform/device.h"
 #include "platform/screen.h"
 #include "platform/sdl/headless.h"
@@ -50,7 +51,8 @@ void BM_DelayError(benchmark::State& state) {
   std::vector<double> late_us;
   for (auto _ : state) {
     state.PauseTiming();
-    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    std::this_thread::sleep_for(std::chrono::microseconds(platform::core::kWaitChainUs) +
+                                std::chrono::milliseconds(1));
     state.ResumeTiming();
     const auto start = Clock::now();
     platform::Delay(milliseconds);

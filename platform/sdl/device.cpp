@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/core.h"
 #include "platform/sdl/audio.h"
 #include "platform/sdl/clock.h"
 #include "platform/sdl/events.h"
@@ -33,9 +34,9 @@ using Kind = platform::core::journal::Kind;
 constexpr std::uint64_t kPumpIntervalUs = 8'000;
 // Where events wake a wait (x11, wayland), only a signal has to be looked for.
 constexpr std::uint64_t kSignalCheckUs = 100'000;
-// There a KeyPressed loop's wait for input lasts this long when none comes: a key or a
-// click still ends it at once, and the loop wakes 60 times a second, not 1,000.
-constexpr std::uint64_t kIdlePollUs = 16'000;
+// There a KeyPressed loop's wait for input lasts as long when none comes: a key or a click
+// still ends it at once, and the loop wakes 10 times a second, not 1,000.
+constexpr std::uint64_t kIdlePollUs = kSignalCheckUs;
 // The end of a timed wait is slept precisely; an event wait's milliseconds stop this short.
 constexpr std::uint64_t kExactTailUs = 2'000;
 // Showing a frame takes up to a millisecond or two (software rendering).
@@ -49,6 +50,7 @@ bool windowed = false;
 bool events_wake = false;
 std::uint64_t last_service = 0;
 std::uint64_t last_tone_end = 0;
+std::uint64_t last_deadline = 0;  // of the last timed wait
 
 void Shutdown() {
   sdl::journal::Close();
@@ -134,8 +136,9 @@ bool Service(bool may_present) {
 struct Waiting {
   std::uint64_t deadline;
   bool for_input;
-  // A Delay's wait may run over by the showing of one frame: the Delay after it counts from
-  // its deadline and makes the time up. A poll for input may too; a beep's wait may not.
+  // A Delay's wait in a run of them may run over by the showing of one frame: the Delay
+  // after it counts from its deadline and makes the time up. A poll for input may too; a
+  // beep's wait, or a Delay on its own, may not.
   bool may_overrun;
 };
 
@@ -184,7 +187,9 @@ void Wait(std::uint64_t deadline, bool for_input) {
   Start();
   const std::uint64_t start = sdl::clock::Now();
   if (for_input && events_wake) deadline = std::max(deadline, start + kIdlePollUs);
-  const Waiting wait{deadline, for_input, for_input || deadline != last_tone_end};
+  const bool in_run = start - last_deadline < core::kWaitChainUs && deadline != last_tone_end;
+  const Waiting wait{deadline, for_input, for_input || in_run};
+  if (!for_input) last_deadline = deadline;
   bool fresh = for_input && start - last_service < kFreshInputUs;
   for (;;) {
     if (!fresh && Service(RoomToPresent(sdl::clock::Now(), wait)) && for_input) return;

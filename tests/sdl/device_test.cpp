@@ -105,6 +105,13 @@ TEST_F(SdlDevice, FramesAreShownInTheDelaysBetweenMouseReadingsNotInThem) {
     ++delays;
   }
   EXPECT_LT(delays, 10'000) << "no Delay(1) showed the moved pointer";
+
+  // A short Delay on its own has no room for a frame: it would end late.
+  SDL_Delay(2 * platform::core::kWaitChainUs / 1000);
+  Push(Motion(310, 310));
+  platform::ReadMouse(mouse);
+  platform::Delay(1);
+  EXPECT_FALSE(platform::sdl::window::UpToDate(platform::device::Now()));
 }
 
 TEST_F(SdlDevice, TextModeShowsTheConsoleInTheVgaFont) {
