@@ -31,6 +31,10 @@ std::size_t KeysWaiting();
 // The raw pointer position in screen pixels; the core clamps it to the limits.
 void SetMousePosition(int x, int y);
 void SetMouseButtons(bool left, bool middle, bool right);
+// Off (the game as it always was): a reading reports the buttons as they are. On: a
+// press since the last reading is reported down once even if it has ended, so a short
+// click between two of the game's readings still counts.
+void SetCatchClicks(bool catch_clicks);
 // Closing the window, Ctrl+C, SIGTERM: runs the game's quit handler, or ends the program.
 void RequestQuit();
 
@@ -52,6 +56,11 @@ int PointerX();
 int PointerY();
 // The pointer is where the mouse is: no limit holds it back (a system cursor could show it).
 bool PointerAtMouse();
+// A game is on: the pointer is shown everywhere within limits smaller than the screen.
+// (Menus hide it over the board.)
+bool PointerInPlay();
+// How many times the game has read the mouse: it does only while a game is on.
+std::uint64_t MouseReadings();
 
 // Heap ledger -------------------------------------------------------------------
 

@@ -24,6 +24,9 @@ struct MouseData {
   int raw_x = kScreenWidth / 2;
   int raw_y = kScreenHeight / 2;
   MouseState buttons;  // only the buttons are used
+  MouseState pressed;  // buttons pressed since the last reading, only the buttons used
+  bool catch_clicks = false;
+  std::uint64_t readings = 0;
   Rectangle limits;
   bool shown = false;
   bool hide_area_active = false;
@@ -60,7 +63,14 @@ void ShowMouse(bool show) {
 
 void ReadMouse(MouseState& state) {
   device::PollInput();
+  ++mouse.readings;
   state = mouse.buttons;
+  if (mouse.catch_clicks) {
+    state.left = state.left || mouse.pressed.left;
+    state.middle = state.middle || mouse.pressed.middle;
+    state.right = state.right || mouse.pressed.right;
+  }
+  mouse.pressed = MouseState{};
   state.x = static_cast<std::uint16_t>(ClampedX());
   state.y = static_cast<std::uint16_t>(ClampedY());
 }
@@ -85,9 +95,26 @@ void SetMousePosition(int x, int y) {
 }
 
 void SetMouseButtons(bool left, bool middle, bool right) {
+  mouse.pressed.left = mouse.pressed.left || (left && !mouse.buttons.left);
+  mouse.pressed.middle = mouse.pressed.middle || (middle && !mouse.buttons.middle);
+  mouse.pressed.right = mouse.pressed.right || (right && !mouse.buttons.right);
   mouse.buttons.left = left;
   mouse.buttons.middle = middle;
   mouse.buttons.right = right;
+}
+
+void SetCatchClicks(bool catch_clicks) {
+  mouse.catch_clicks = catch_clicks;
+}
+
+std::uint64_t MouseReadings() {
+  return mouse.readings;
+}
+
+bool PointerInPlay() {
+  if (!mouse.shown || mouse.hide_area_active) return false;
+  return mouse.limits.left != 0 || mouse.limits.top != 0 ||
+         mouse.limits.right != kScreenWidth - 1 || mouse.limits.bottom != kScreenHeight - 1;
 }
 
 bool PointerVisible() {

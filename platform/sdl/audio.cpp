@@ -7,6 +7,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -24,12 +26,19 @@ struct Stream {
 
 SDL_AudioDeviceID device = 0;
 Stream stream;
+std::atomic<bool> muted = false;
 
+// Paused, the stream stands still with the clock: the tone it was sounding goes on after.
 void Callback(void*, Uint8* bytes, int length) {
   const std::span<float> out(reinterpret_cast<float*>(bytes),
                              static_cast<std::size_t>(length) / sizeof(float));
+  if (clock::Paused()) {
+    std::fill(out.begin(), out.end(), 0.0f);
+    return;
+  }
   const std::lock_guard lock(stream.mutex);
   stream.speaker->Render(static_cast<double>(clock::Now()), out);
+  if (muted) std::fill(out.begin(), out.end(), 0.0f);
 }
 
 }  // namespace
@@ -52,6 +61,14 @@ void Close() {
   if (device == 0) return;
   SDL_CloseAudioDevice(device);
   device = 0;
+}
+
+void SetMuted(bool mute) {
+  muted = mute;
+}
+
+bool Muted() {
+  return muted;
 }
 
 void AddTone(std::uint16_t frequency, std::uint64_t start, std::uint64_t end) {

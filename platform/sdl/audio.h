@@ -18,5 +18,8 @@ void Open();
 void Close();
 // The speaker sounds the frequency from start to end (device clock, microseconds).
 void AddTone(std::uint16_t frequency, std::uint64_t start, std::uint64_t end);
+// Muted, the tones run their time unheard: the game's timing stays as it is.
+void SetMuted(bool muted);
+bool Muted();
 
 }  // namespace platform::sdl::audio

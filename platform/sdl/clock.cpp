@@ -6,6 +6,8 @@
 #include <sys/time.h>
 
 #include <ctime>
+#include <mutex>
+#include <optional>
 
 namespace platform::sdl::clock {
 namespace {
@@ -16,7 +18,15 @@ constexpr std::uint64_t kSpinUs = 20;
 
 Uint64 counter_at_zero = 0;
 Uint64 counter_frequency = 1;
-std::uint64_t time_of_day_at_zero = 0;
+
+// The audio thread reads the clock too.
+struct Stops {
+  std::mutex mutex;
+  std::uint64_t time_of_day_at_zero = 0;
+  std::uint64_t paused_total = 0;          // microseconds of pauses that have ended
+  std::optional<std::uint64_t> paused_at;  // Elapsed() when the pause began
+};
+Stops stops;
 
 std::uint64_t MicrosecondsOfDay(const timeval& now) {
   tm local{};
@@ -40,17 +50,43 @@ void Start() {
   timeval now{};
   gettimeofday(&now, nullptr);
   counter_at_zero = SDL_GetPerformanceCounter();
-  time_of_day_at_zero = MicrosecondsOfDay(now);
+  const std::lock_guard lock(stops.mutex);
+  stops.time_of_day_at_zero = MicrosecondsOfDay(now);
 }
 
-std::uint64_t Now() {
+std::uint64_t Elapsed() {
   const Uint64 ticks = SDL_GetPerformanceCounter() - counter_at_zero;
   return ticks / counter_frequency * 1'000'000ull +
          ticks % counter_frequency * 1'000'000ull / counter_frequency;
 }
 
+std::uint64_t Now() {
+  const std::lock_guard lock(stops.mutex);
+  return stops.paused_at.value_or(Elapsed()) - stops.paused_total;
+}
+
 std::uint64_t TimeOfDayAtZero() {
-  return time_of_day_at_zero;
+  const std::lock_guard lock(stops.mutex);
+  return stops.time_of_day_at_zero;
+}
+
+void Pause() {
+  const std::lock_guard lock(stops.mutex);
+  if (!stops.paused_at) stops.paused_at = Elapsed();
+}
+
+void Resume() {
+  const std::lock_guard lock(stops.mutex);
+  if (!stops.paused_at) return;
+  const std::uint64_t paused = Elapsed() - *stops.paused_at;
+  stops.paused_total += paused;
+  stops.time_of_day_at_zero += paused;
+  stops.paused_at.reset();
+}
+
+bool Paused() {
+  const std::lock_guard lock(stops.mutex);
+  return stops.paused_at.has_value();
 }
 
 void SleepUntil(std::uint64_t deadline) {

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,7 @@
 #include "platform/sdl/clock.h"
 #include "platform/sdl/events.h"
 #include "platform/sdl/journal.h"
+#include "platform/sdl/options.h"
 #include "platform/sdl/terminal.h"
 #include "platform/sdl/window.h"
 
@@ -116,19 +118,36 @@ void Start() {
   sdl::clock::Start();
   sdl::journal::Open(sdl::clock::TimeOfDayAtZero());
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // The window's class matches the desktop entry's StartupWMClass.
+  SDL_SetHint(SDL_HINT_APP_NAME, "zurpiloneros");
+  setenv("SDL_VIDEO_X11_WMCLASS", "zurpiloneros", 0);
   SDL_Init(0);
   std::atexit(Shutdown);
   sdl::events::InstallSignalHandlers();
   OpenWindow();
+  core::SetCatchClicks(sdl::options::Current().catch_clicks);
+  sdl::audio::SetMuted(sdl::options::Current().mute);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) sdl::audio::Open();
 }
 
-// Input into the core, quit requests delivered, a changed screen shown if allowed.
-bool Service(bool may_present) {
+// Events into the core, quit requests delivered, a changed screen shown if allowed. Frames
+// are paced on the time that runs on through pauses.
+bool TakeEvents(bool may_present) {
   const bool input = windowed ? sdl::events::Pump() : sdl::terminal::ReadKeys(0, false);
   sdl::events::DeliverQuit();
   if (windowed) sdl::window::ShowPointer();
-  if (windowed && may_present) sdl::window::PresentIfDue(sdl::clock::Now());
+  if (windowed && may_present) sdl::window::PresentIfDue(sdl::clock::Elapsed());
+  return input;
+}
+
+// Input into the core. While paused the game stands still here, in whatever it was doing,
+// and the window goes on showing the pause and taking events.
+bool Service(bool may_present) {
+  bool input = TakeEvents(may_present);
+  while (sdl::clock::Paused()) {
+    SDL_Delay(static_cast<Uint32>(kPumpIntervalUs / 1000));
+    input = TakeEvents(true) || input;
+  }
   last_service = sdl::clock::Now();
   return input;
 }
@@ -153,7 +172,11 @@ std::uint64_t NextWake(std::uint64_t now, const Waiting& wait) {
   std::uint64_t wake =
       std::min(wait.deadline, now + (events_wake ? kSignalCheckUs : kPumpIntervalUs));
   if (windowed) {
-    const std::uint64_t frame = std::max(now, sdl::window::NextFrameDue(now));
+    const std::uint64_t elapsed = sdl::clock::Elapsed();
+    const std::uint64_t due = sdl::window::NextFrameDue(elapsed);
+    const std::uint64_t frame = due == std::numeric_limits<std::uint64_t>::max()
+                                    ? due
+                                    : now + (std::max(due, elapsed) - elapsed);
     if (RoomToPresent(frame, wait)) wake = std::min(wake, frame);
   }
   return wake;

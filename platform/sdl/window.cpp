@@ -5,11 +5,14 @@
 #include <array>
 #include <cstddef>
 #include <limits>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/core/core.h"
 #include "platform/core/display.h"
+#include "platform/core/font.h"
+#include "platform/sdl/clock.h"
 #include "platform/sdl/layout.h"
 #include "platform/sdl/options.h"
 #include "platform/sdl/renderer.h"
@@ -46,10 +49,14 @@ struct Window {
   SDL_Texture* pointer = nullptr;
   SDL_Texture* enlarged = nullptr;  // the picture at a whole multiple, for sharp scaling
   int enlarged_multiple = 0;
-  SDL_Cursor* cursor = nullptr;  // the arrow as the system's cursor
-  int cursor_multiple = 0;       // the size it was made for (0: not tried yet)
-  bool cursor_on = false;        // it shows the pointer
+  SDL_Cursor* cursor = nullptr;   // the arrow as the system's cursor
+  int cursor_multiple = 0;        // the size it was made for (0: not tried yet)
+  bool cursor_on = false;         // it shows the pointer
+  SDL_Texture* pause = nullptr;   // "PAUSA", drawn over the picture while paused
+  std::uint64_t title_until = 0;  // Elapsed() when the title's message goes
+  bool title_message = false;
   Frame shown;
+  bool paused_shown = false;
   bool stale = true;  // the window must be drawn whatever it showed
   bool presented = false;
   std::uint64_t last_present = 0;
@@ -88,14 +95,44 @@ std::vector<std::uint32_t> PointerPixels(int multiple) {
   return pixels;
 }
 
-SDL_Texture* PointerTexture() {
-  SDL_Texture* texture =
-      SDL_CreateTexture(state.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                        display::kPointerWidth, display::kPointerHeight);
+// A picture drawn over the screen, with clear and see-through pixels (0xAARRGGBB).
+SDL_Texture* OverlayTexture(const std::uint32_t* pixels, int width, int height) {
+  SDL_Texture* texture = SDL_CreateTexture(state.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_STATIC, width, height);
   if (texture == nullptr) return nullptr;
-  SDL_UpdateTexture(texture, nullptr, PointerPixels(1).data(), display::kPointerWidth * 4);
+  SDL_UpdateTexture(texture, nullptr, pixels, width * 4);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   return texture;
+}
+
+SDL_Texture* PointerTexture() {
+  return OverlayTexture(PointerPixels(1).data(), display::kPointerWidth, display::kPointerHeight);
+}
+
+constexpr char kTitle[] = "Zurpiloneros";
+constexpr std::uint64_t kTitleMessageUs = 2'000'000;
+constexpr std::string_view kPauseText = "PAUSA";
+constexpr int kGlyphWidth = 8;
+constexpr int kGlyphHeight = 16;
+constexpr int kPauseBorder = 4;  // pixels of dark box around the letters
+
+// The pause sign: the word in the VGA font, white on a dark box.
+SDL_Texture* PauseTexture() {
+  constexpr int width = static_cast<int>(kPauseText.size()) * kGlyphWidth + 2 * kPauseBorder;
+  constexpr int height = kGlyphHeight + 2 * kPauseBorder;
+  std::array<std::uint32_t, width * height> pixels;
+  pixels.fill(0xC0000000u);
+  for (std::size_t i = 0; i < kPauseText.size(); ++i) {
+    const auto& glyph = kFont[static_cast<std::uint8_t>(kPauseText[i])];
+    for (int row = 0; row < kGlyphHeight; ++row) {
+      for (int bit = 0; bit < kGlyphWidth; ++bit) {
+        if ((glyph[row] & (0x80 >> bit)) == 0) continue;
+        const int x = kPauseBorder + static_cast<int>(i) * kGlyphWidth + bit;
+        pixels[static_cast<std::size_t>((kPauseBorder + row) * width + x)] = kWhite;
+      }
+    }
+  }
+  return OverlayTexture(pixels.data(), width, height);
 }
 
 // Drivers whose cursor the window system draws: moving it shows no frame of ours.
@@ -131,7 +168,8 @@ bool CreateRenderer() {
   state.screen = SDL_CreateTexture(state.renderer, SDL_PIXELFORMAT_RGB888,
                                    SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
   state.pointer = PointerTexture();
-  return state.screen != nullptr && state.pointer != nullptr;
+  state.pause = PauseTexture();
+  return state.screen != nullptr && state.pointer != nullptr && state.pause != nullptr;
 }
 
 // Draws straight into the texture: no copy of the picture on the way.
@@ -193,6 +231,17 @@ void DrawPicture(const Frame& frame, const SDL_Rect& where) {
                            Scaled(display::kPointerHeight, where.h, kHeight)};
     SDL_RenderCopy(state.renderer, state.pointer, nullptr, &pointer);
   }
+  if (clock::Paused()) {
+    int width = 0;
+    int height = 0;
+    SDL_QueryTexture(state.pause, nullptr, nullptr, &width, &height);
+    // Four times the font's size on the 640 x 480 picture.
+    width = Scaled(width * 4, where.w, kWidth);
+    height = Scaled(height * 4, where.h, kHeight);
+    const SDL_Rect sign{where.x + (where.w - width) / 2, where.y + (where.h - height) / 2, width,
+                        height};
+    SDL_RenderCopy(state.renderer, state.pause, nullptr, &sign);
+  }
 }
 
 void Clear() {
@@ -224,7 +273,7 @@ bool Open() {
   const options::Settings& settings = options::Current();
   const int scale = settings.scale != 0 ? settings.scale : InitialScale();
   const Uint32 full = settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
-  state.window = SDL_CreateWindow("Zurpiloneros", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+  state.window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   kWidth * scale, kHeight * scale, SDL_WINDOW_RESIZABLE | full);
   if (state.window == nullptr || !CreateRenderer()) {
     Close();
@@ -239,6 +288,7 @@ bool Open() {
 
 void Close() {
   if (state.cursor) SDL_FreeCursor(state.cursor);
+  if (state.pause) SDL_DestroyTexture(state.pause);
   if (state.enlarged) SDL_DestroyTexture(state.enlarged);
   if (state.pointer) SDL_DestroyTexture(state.pointer);
   if (state.screen) SDL_DestroyTexture(state.screen);
@@ -251,24 +301,53 @@ SDL_Window* Handle() {
   return state.window;
 }
 
+namespace {
+
+// The window in points (as events give them) and in the renderer's pixels.
+struct Sizes {
+  int window_width = kWidth;
+  int window_height = kHeight;
+  int output_width = kWidth;
+  int output_height = kHeight;
+};
+
+Sizes WindowSizes() {
+  Sizes sizes;
+  SDL_GetWindowSize(state.window, &sizes.window_width, &sizes.window_height);
+  SDL_GetRendererOutputSize(state.renderer, &sizes.output_width, &sizes.output_height);
+  return sizes;
+}
+
+}  // namespace
+
 void ToggleFullScreen() {
   SDL_SetWindowFullscreen(state.window, FullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   state.stale = true;
 }
 
 void PicturePoint(int window_x, int window_y, int& x, int& y) {
-  int window_width = kWidth;
-  int window_height = kHeight;
-  SDL_GetWindowSize(state.window, &window_width, &window_height);
-  int output_width = window_width;
-  int output_height = window_height;
-  SDL_GetRendererOutputSize(state.renderer, &output_width, &output_height);
+  const Sizes sizes = WindowSizes();
   const layout::Rect picture = CurrentLayout().picture;
   // The window's points, in the output's pixels (more of them on a high-density screen).
-  const int output_x = Scaled(window_x, output_width, std::max(1, window_width));
-  const int output_y = Scaled(window_y, output_height, std::max(1, window_height));
+  const int output_x = Scaled(window_x, sizes.output_width, std::max(1, sizes.window_width));
+  const int output_y = Scaled(window_y, sizes.output_height, std::max(1, sizes.window_height));
   x = std::clamp(Scaled(output_x - picture.x, kWidth, std::max(1, picture.w)), 0, kWidth - 1);
   y = std::clamp(Scaled(output_y - picture.y, kHeight, std::max(1, picture.h)), 0, kHeight - 1);
+}
+
+double PicturePointsPerWindowPoint() {
+  const Sizes sizes = WindowSizes();
+  return static_cast<double>(kWidth) * sizes.output_width /
+         (std::max(1, CurrentLayout().picture.w) * std::max(1, sizes.window_width));
+}
+
+void ShowInTitle(const std::string& message) {
+  if (state.window == nullptr) return;
+  state.title_message = !message.empty();
+  state.title_until = clock::Elapsed() + kTitleMessageUs;
+  // An ASCII dash: SDL's X11 title in a C locale takes no other character.
+  const std::string title = message.empty() ? kTitle : std::string(kTitle) + " - " + message;
+  SDL_SetWindowTitle(state.window, title.c_str());
 }
 
 void Invalidate() {
@@ -290,12 +369,15 @@ void ShowPointer() {
 
 void PresentIfDue(std::uint64_t now) {
   if (state.window == nullptr) return;
+  if (state.title_message && clock::Elapsed() >= state.title_until) ShowInTitle("");
   const Frame frame = Wanted(now);
+  if (clock::Paused() != state.paused_shown) state.stale = true;
   if (!state.stale && frame == state.shown) return;
   if (state.presented && now < state.last_present + display::kFrameUs) return;
   if (state.stale || !state.presented || !frame.SamePicture(state.shown)) Upload(frame);
   Draw(frame);
   state.shown = frame;
+  state.paused_shown = clock::Paused();
   state.stale = false;
   state.presented = true;
   state.last_present = now;

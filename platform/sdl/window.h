@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <string>
 
 namespace platform::sdl::window {
 
@@ -17,6 +18,11 @@ void ToggleFullScreen();
 // The picture's pixel under a point of the window; points on the bars around the picture
 // go to its nearest edge.
 void PicturePoint(int window_x, int window_y, int& x, int& y);
+// How many picture pixels one point of the window stands for.
+double PicturePointsPerWindowPoint();
+// Says something in the title ("Zurpiloneros - sin sonido") for two seconds; an empty
+// message gives the plain title back at once.
+void ShowInTitle(const std::string& message);
 // The window must be drawn again (exposed, resized) even if the screen did not change.
 void Invalidate();
 // The system's cursor shows the pointer where the driver has one and the pointer is where

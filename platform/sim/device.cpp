@@ -65,12 +65,21 @@ platform::MouseState CurrentMouse() {
   return after == m.mouse_timeline.begin() ? platform::MouseState{} : std::prev(after)->state;
 }
 
-void UpdateMouse() {
-  const Machine& m = machine();
-  if (!m.mouse_bot && m.mouse_timeline.empty()) return;
-  const platform::MouseState state = CurrentMouse();
+void Apply(const platform::MouseState& state) {
   platform::core::SetMousePosition(state.x, state.y);
   platform::core::SetMouseButtons(state.left, state.middle, state.right);
+}
+
+void UpdateMouse() {
+  Machine& m = machine();
+  if (!m.mouse_bot && m.mouse_timeline.empty()) return;
+  // The changes since the last reading reach the core in order, as a real mouse's events
+  // do: a click that starts and ends between two readings is seen too.
+  for (const MouseEvent& event : m.mouse_bot ? std::vector<MouseEvent>{} : m.mouse_timeline) {
+    if (event.at_us > m.mouse_read_us && event.at_us < m.now_us) Apply(event.state);
+  }
+  Apply(CurrentMouse());
+  m.mouse_read_us = m.now_us;
 }
 
 // Where a wait ends: a Delay lasts delay_stretch times its length, counted as the

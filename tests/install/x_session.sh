@@ -96,11 +96,13 @@ wait_for_screen() {
 
 # Round the border of the board with the left button held, where the enemies come in.
 drag_round_the_board() {
-  xdotool mousemove --window "$window" 176 96 mousedown 1
-  for x in $(seq 176 24 464); do xdotool mousemove --window "$window" "$x" 96 sleep 0.04; done
-  for y in $(seq 96 24 384); do xdotool mousemove --window "$window" 464 "$y" sleep 0.04; done
-  for x in $(seq 464 -24 176); do xdotool mousemove --window "$window" "$x" 384 sleep 0.04; done
-  for y in $(seq 384 -24 96); do xdotool mousemove --window "$window" 176 "$y" sleep 0.04; done
+  # The window holds the pointer during a game and takes the hand's motion: from the
+  # board's top left corner, where a long move up and left stops it, to the first square.
+  xdotool mousemove_relative -- -2000 -2000 sleep 0.1 mousemove_relative 12 12 sleep 0.1 mousedown 1
+  for _ in $(seq 12); do xdotool mousemove_relative 24 0 sleep 0.04; done
+  for _ in $(seq 12); do xdotool mousemove_relative 0 24 sleep 0.04; done
+  for _ in $(seq 12); do xdotool mousemove_relative -- -24 0 sleep 0.04; done
+  for _ in $(seq 12); do xdotool mousemove_relative 0 -24 sleep 0.04; done
   xdotool mouseup 1
 }
 

@@ -133,4 +133,46 @@ TEST_F(Mouse, LimitsAndTheHiddenRectangleMayBeGivenEitherWayRound) {
   }
 }
 
+// The game reads the buttons only now and then: a click in between is lost, unless
+// catch-clicks reports it down at the next reading, once.
+TEST_F(Mouse, AClickBetweenTwoReadingsCountsOnlyWithCatchClicks) {
+  struct Case {
+    bool catch_clicks;
+    std::uint64_t press_ms, release_ms;  // after the first reading at 0
+    bool second, third;                  // left down at the readings at 10 and 20 ms
+  };
+  const Case cases[] = {
+      {false, 2, 5, false, false},  // lost, as the game always played
+      {true, 2, 5, true, false},    // caught, and only once
+      {true, 2, 15, true, false},   // held over a reading: down as it is
+      {false, 2, 15, true, false},
+      {true, 12, 15, false, true},  // caught at the next reading, not before
+      {true, 2, 1000, true, true},  // still held
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << (c.catch_clicks ? "catch " : "") << c.press_ms << "-" << c.release_ms);
+    sim::Reset();
+    platform::core::SetCatchClicks(c.catch_clicks);
+    sim::MouseAt(0, 300, 200);
+    sim::MouseAt(c.press_ms, 300, 200, true);
+    sim::MouseAt(c.release_ms, 300, 200, false);
+    EXPECT_FALSE(Read().left);
+    platform::Delay(10);
+    EXPECT_EQ(Read().left, c.second);
+    platform::Delay(10);
+    EXPECT_EQ(Read().left, c.third);
+  }
+}
+
+TEST_F(Mouse, ClicksAreNotCaughtAfterAReset) {
+  platform::core::SetCatchClicks(true);
+  sim::Reset();
+  sim::MouseAt(2, 300, 200, true);
+  sim::MouseAt(5, 300, 200, false);
+  Read();
+  platform::Delay(10);
+  EXPECT_FALSE(Read().left) << "catch-clicks is off by default";
+}
+
 }  // namespace

@@ -2,14 +2,18 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #include "platform/core/core.h"
 #include "platform/core/font.h"
 #include "platform/cp437.h"
 #include "platform/screen.h"
+#include "platform/sdl/audio.h"
+#include "platform/sdl/clock.h"
 #include "platform/sdl/window.h"
 #include "platform/system.h"
 #include "tests/sdl/dummy_display.h"
@@ -17,6 +21,7 @@
 namespace {
 
 using sdl_testing::Button;
+using sdl_testing::KeyDown;
 using sdl_testing::Motion;
 using sdl_testing::Push;
 
@@ -177,6 +182,68 @@ TEST_F(SdlDevice, MotionIsMeasuredOnThePictureWhereverItIsShown) {
   }
   SDL_SetWindowSize(window, kWidth, kHeight);
   SDL_PumpEvents();
+}
+
+namespace clock = platform::sdl::clock;
+
+// The player's hand, some real time later, from another thread (SDL_PushEvent is safe there).
+std::thread Later(int milliseconds, std::vector<SDL_Event> events) {
+  return std::thread([=] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    for (SDL_Event event : events) SDL_PushEvent(&event);
+  });
+}
+
+// A tick paused in the middle lasts its length plus the pause; the device's clock stood
+// still, the time of day ran on, and the click that ended the pause never reached the game.
+// The tick is long, so the pause falls in it however slowly a loaded machine runs the hand.
+TEST_F(SdlDevice, APauseStopsTheClockInTheMiddleOfAWait) {
+  const std::uint64_t now = clock::Now();
+  const std::uint64_t elapsed = clock::Elapsed();
+  const std::uint64_t time_of_day = clock::TimeOfDayAtZero();
+  std::thread hand = Later(30, {KeyDown(SDLK_PAUSE)});
+  std::thread click = Later(330, {Button(SDL_BUTTON_LEFT, true)});
+  platform::Delay(2000);
+  hand.join();
+  click.join();
+  const std::uint64_t waited = clock::Now() - now;
+  const std::uint64_t paused = clock::Elapsed() - elapsed - waited;
+  EXPECT_GE(waited, 2'000'000u);
+  EXPECT_GE(paused, 250'000u);
+  EXPECT_GE(clock::TimeOfDayAtZero() - time_of_day, 250'000u);
+  EXPECT_LE(clock::TimeOfDayAtZero() - time_of_day, paused);
+  EXPECT_FALSE(clock::Paused());
+  platform::MouseState state;
+  platform::ReadMouse(state);
+  EXPECT_FALSE(state.left) << "the click that ended the pause reached the game";
+}
+
+// Keys typed while paused wait for nobody: the game stands still and gets none of them.
+TEST_F(SdlDevice, PauseAgainResumesAndTheKeysInBetweenAreDropped) {
+  Push(KeyDown(SDLK_PAUSE));
+  Push(KeyDown(SDLK_a));
+  Push(sdl_testing::Text("a"));
+  Push(KeyDown(SDLK_RETURN));
+  Push(KeyDown(SDLK_PAUSE));
+  platform::device::PollInput();
+  EXPECT_FALSE(clock::Paused());
+  EXPECT_EQ(platform::core::KeysWaiting(), 0u);
+  Push(sdl_testing::Text("b"));
+  platform::device::PollInput();
+  EXPECT_EQ(platform::core::KeysWaiting(), 1u);
+}
+
+TEST_F(SdlDevice, F9MutesAndTheTitleSaysSo) {
+  SDL_Window* window = platform::sdl::window::Handle();
+  Push(KeyDown(SDLK_F9));
+  platform::device::PollInput();
+  EXPECT_TRUE(platform::sdl::audio::Muted());
+  EXPECT_STREQ(SDL_GetWindowTitle(window), "Zurpiloneros - sin sonido");
+  Push(KeyDown(SDLK_F9));
+  platform::device::PollInput();
+  EXPECT_FALSE(platform::sdl::audio::Muted());
+  EXPECT_STREQ(SDL_GetWindowTitle(window), "Zurpiloneros");
+  EXPECT_EQ(platform::core::KeysWaiting(), 0u) << "F9 is the window's, not the game's";
 }
 
 int quit_requests = 0;

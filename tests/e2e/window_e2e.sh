@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# window_e2e.sh -- the real window under a window manager in a virtual 1366 x 768 screen:
+# its class, the pointer held during a game and free in the menu, full screen and back.
+# Usage: window_e2e.sh GAME_DIR (the folder with juego and its data files)
+set -uo pipefail
+
+game_dir=${1:?usage: window_e2e.sh GAME_DIR}
+skip=77
+for tool in Xvfb xdotool xprop openbox; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIPPED: $tool is not installed (scripts/deps installs it)"
+    exit "$skip"
+  fi
+done
+
+work=$(mktemp -d)
+xvfb=
+wm=
+game=
+cleanup() {
+  [ -n "$game" ] && kill "$game" 2>/dev/null
+  [ -n "$wm" ] && kill "$wm" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAILED: $*"
+  [ -f "$work/game.log" ] && sed 's/^/  game: /' "$work/game.log"
+  exit 1
+}
+
+cp -r "$game_dir"/. "$work"/
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+exec 3>&-
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(cat "$work/display")"
+export SDL_AUDIODRIVER=dummy
+export XDG_CONFIG_HOME=$work/config
+openbox >"$work/wm.log" 2>&1 &
+wm=$!
+sleep 1
+
+(cd "$work" && exec ./juego --window --scale 1) >"$work/game.log" 2>&1 &
+game=$!
+window=$(timeout 20 xdotool search --sync --name '^Zurpiloneros$' | head -n 1)
+[ -n "$window" ] || fail "the game window did not appear"
+xdotool windowfocus --sync "$window" || fail "the window took no focus"
+
+# The desktop entry's StartupWMClass finds the window by this.
+class=$(xprop -id "$window" WM_CLASS)
+[ "$class" = 'WM_CLASS(STRING) = "zurpiloneros", "zurpiloneros"' ] || fail "the window's class: $class"
+
+geometry() {
+  xdotool getwindowgeometry --shell "$window" | grep -E '^(X|Y|WIDTH|HEIGHT)=' | tr '\n' ' '
+}
+
+# Where the pointer ends up when something asks for the screen's corner.
+pointer_after_corner() {
+  xdotool mousemove --sync 0 0 2>/dev/null || xdotool mousemove 0 0
+  sleep 0.3
+  xdotool getmouselocation --shell | grep -E '^(X|Y)=' | tr '\n' ' '
+}
+
+# Waits up to 30 s (a loaded machine) until the command prints the text; false if never.
+await() {
+  text=$1
+  shift
+  for _ in $(seq 60); do
+    [ "$("$@")" = "$text" ] && return 0
+    sleep 0.5
+  done
+  return 1
+}
+
+# Waits up to 30 s until the pointer is held in the window.
+await_held() {
+  for _ in $(seq 60); do
+    held=$(pointer_after_corner)
+    [ "$held" != "X=0 Y=0 " ] && return 0
+    sleep 0.5
+  done
+  return 1
+}
+
+# Title and story passed: the menu comes up after the story's tune, with the pointer free.
+xdotool key x
+sleep 0.5
+xdotool key x
+sleep 15
+[ "$(pointer_after_corner)" = "X=0 Y=0 " ] || fail "the pointer is held in the menu"
+
+xdotool key j
+await_held || fail "the pointer left the window during a game"
+xdotool key Escape
+await "X=0 Y=0 " pointer_after_corner || fail "the pointer stays held after the game"
+
+# Full screen covers the screen; back in a window it is where it was.
+before=$(geometry)
+xdotool key F11
+await "X=0 Y=0 WIDTH=1366 HEIGHT=768 " geometry || fail "full screen is $(geometry)"
+full=$(geometry)
+xdotool key F11
+await "$before" geometry || fail "back from full screen the window is at $(geometry), not $before"
+after=$(geometry)
+
+xdotool key Escape
+for _ in $(seq 300); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$game" 2>/dev/null && fail "Escape in the menu did not end the game"
+wait "$game"
+status=$?
+game=
+[ "$status" -eq 0 ] || fail "the game ended with status $status"
+echo "e2e_window: class zurpiloneros, pointer held only in a game ($held), full screen $full and back at $after"
