@@ -253,8 +253,7 @@ picture::Image Menupas() {
     }
   }
   Headline(canvas, 40, CP437("¡ENHORABUENA!"), 4, kYellow, kGreen);
-  CentredBlock(canvas, 140, CP437("Has superado el nivel 5:\n¡la oficina está a salvo!"), kBody,
-               36);
+  CentredBlock(canvas, 140, CP437("Has llegado al nivel 6:\n¡cuánto has aguantado!"), kBody, 36);
   SpriteRow(
       canvas, 240,
       {&ComputerSprite, &SmashedEnemySprite, &ComputerSprite, &SmashedEnemySprite, &ComputerSprite},
