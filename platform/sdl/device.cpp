@@ -79,7 +79,8 @@ bool StartVideo(std::string& reason) {
   for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
     const char* driver = SDL_GetVideoDriver(i);
     if (ShowsNothing(driver)) continue;
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+    // Above the environment: an empty SDL_VIDEODRIVER would still outrank a normal hint.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
     reason += (reason.empty() ? "" : "; ") + std::string(SDL_GetError());
   }

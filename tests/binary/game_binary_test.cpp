@@ -89,15 +89,19 @@ class GameBinary : public testing::Test {
 };
 
 TEST_F(GameBinary, WithoutADisplayTheStartUpFailsInTheTerminal) {
-  for (const Input input : {Input::kClosed, Input::kEnded}) {
-    SCOPED_TRACE(input == Input::kClosed ? "stdin closed" : "stdin at its end");
-    const Ending ending = GameProcess({.input = input}).Wait();
-    EXPECT_TRUE(ending.exited && ending.status == 1) << Describe(ending);
-    EXPECT_EQ(ending.out, FailureLines);
-    const std::vector<std::string> why = LinesStarting(ending.err, NoWindow);
-    ASSERT_EQ(why.size(), 1u) << ending.err;
-    EXPECT_GT(why[0].size(), NoWindow.size()) << "SDL's reason is missing";
-    EXPECT_FALSE(testing_support::Exists("records.txt"));
+  // An empty SDL_VIDEODRIVER names no driver: SDL would pick an invisible one for it.
+  for (const char* driver : {static_cast<const char*>(nullptr), ""}) {
+    for (const Input input : {Input::kClosed, Input::kEnded}) {
+      SCOPED_TRACE(std::string(driver == nullptr ? "no SDL_VIDEODRIVER, " : "an empty one, ") +
+                   (input == Input::kClosed ? "stdin closed" : "stdin at its end"));
+      const Ending ending = GameProcess({.video_driver = driver, .input = input}).Wait();
+      EXPECT_TRUE(ending.exited && ending.status == 1) << Describe(ending);
+      EXPECT_EQ(ending.out, FailureLines);
+      const std::vector<std::string> why = LinesStarting(ending.err, NoWindow);
+      ASSERT_EQ(why.size(), 1u) << ending.err;
+      EXPECT_GT(why[0].size(), NoWindow.size()) << "SDL's reason is missing";
+      EXPECT_FALSE(testing_support::Exists("records.txt"));
+    }
   }
 }
 
