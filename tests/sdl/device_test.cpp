@@ -211,7 +211,8 @@ TEST_F(SdlDevice, APauseStopsTheClockInTheMiddleOfAWait) {
   EXPECT_GE(waited, 2'000'000u);
   EXPECT_GE(paused, 250'000u);
   EXPECT_GE(clock::TimeOfDayAtZero() - time_of_day, 250'000u);
-  EXPECT_LE(clock::TimeOfDayAtZero() - time_of_day, paused);
+  // The two clocks are read a few microseconds apart, at the start and at the end.
+  EXPECT_LE(clock::TimeOfDayAtZero() - time_of_day, paused + 100);
   EXPECT_FALSE(clock::Paused());
   platform::MouseState state;
   platform::ReadMouse(state);
