@@ -43,8 +43,7 @@ constexpr std::uint64_t kIdlePollUs = kSignalCheckUs;
 constexpr std::uint64_t kExactTailUs = 2'000;
 // Showing a frame takes up to a millisecond or two (software rendering).
 constexpr std::uint64_t kPresentRoomUs = 4'000;
-// Input taken this recently is still fresh: a KeyPressed loop's wait for input sleeps
-// first, which halves the work of its thousand wake-ups a second.
+// Input taken this recently is still fresh: a wait needn't take it again at its start.
 constexpr std::uint64_t kFreshInputUs = 500;
 
 bool started = false;
@@ -131,10 +130,11 @@ void Start() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) sdl::audio::Open();
 }
 
-// Events into the core, quit requests delivered, a changed screen shown if allowed. Frames
-// are paced on the time that runs on through pauses.
-bool TakeEvents(bool may_present) {
-  const bool input = windowed ? sdl::events::Pump() : sdl::terminal::ReadKeys(0, false);
+// Events into the core (unless input was just taken), quit requests delivered, a changed
+// screen shown if allowed. Frames are paced on the time that runs on through pauses.
+bool TakeEvents(bool may_present, bool take_input = true) {
+  bool input = false;
+  if (take_input) input = windowed ? sdl::events::Pump() : sdl::terminal::ReadKeys(0, false);
   sdl::events::DeliverQuit();
   if (windowed) sdl::window::ShowPointer();
   if (windowed && may_present) sdl::window::PresentIfDue(sdl::clock::Elapsed());
@@ -143,8 +143,8 @@ bool TakeEvents(bool may_present) {
 
 // Input into the core. While paused the game stands still here, in whatever it was doing,
 // and the window goes on showing the pause and taking events.
-bool Service(bool may_present) {
-  bool input = TakeEvents(may_present);
+bool Service(bool may_present, bool take_input = true) {
+  bool input = TakeEvents(may_present, take_input);
   while (sdl::clock::Paused()) {
     SDL_Delay(static_cast<Uint32>(kPumpIntervalUs / 1000));
     input = TakeEvents(true) || input;
@@ -156,16 +156,17 @@ bool Service(bool may_present) {
 struct Waiting {
   std::uint64_t deadline;
   bool for_input;
-  // A Delay's wait in a run of them may run over by the showing of one frame: the Delay
-  // after it counts from its deadline and makes the time up. A poll for input may too; a
-  // beep's wait, or a Delay on its own, may not.
-  bool may_overrun;
+  // A Delay that starts within the chaining window of the previous one: the Delay after it
+  // counts from its deadline and makes up for lateness, so it needn't end exactly and may
+  // run over by the showing of one frame. A beep's wait, or a Delay on its own, may not.
+  bool in_run;
 };
 
 // A frame is shown only in a wait with room for it, so showing one never makes a run of
-// waits late.
+// waits late; a poll for input may run over too.
 bool RoomToPresent(std::uint64_t at, const Waiting& wait) {
-  return at < wait.deadline && (wait.may_overrun || wait.deadline - at >= kPresentRoomUs);
+  return at < wait.deadline &&
+         (wait.for_input || wait.in_run || wait.deadline - at >= kPresentRoomUs);
 }
 
 // When the wait next has something to do: its end, a frame to show, or events to take.
@@ -183,23 +184,23 @@ std::uint64_t NextWake(std::uint64_t now, const Waiting& wait) {
   return wake;
 }
 
-// Sleeps until wake, exactly when that is the end of a timed wait, or until events come
-// where they can wake it; true when input came in a wait for input. On the terminal a wait
-// for input ends as soon as a key comes.
+// Sleeps until wake, exactly when that is the end of a timed wait on its own, or until
+// events come where they can wake it; true when input came in a wait for input. On the
+// terminal a wait for input ends as soon as a key comes.
 bool SleepUntil(std::uint64_t now, std::uint64_t wake, const Waiting& wait) {
   if (!windowed && wait.for_input) {
     const auto milliseconds = static_cast<int>((wake - now) / 1000);
     return sdl::terminal::ReadKeys(milliseconds, true);
   }
-  const bool exact = wake == wait.deadline && !wait.for_input;
+  const bool end = wake == wait.deadline && !wait.for_input;
   if (events_wake) {
     const std::uint64_t span = wake - now;
-    const std::uint64_t block = exact ? span - std::min(span, kExactTailUs) : span + 999;
+    const std::uint64_t block = end ? span - std::min(span, kExactTailUs) : span + 999;
     if (block >= 1000) {
       return sdl::events::WaitAndPump(static_cast<int>(block / 1000)) && wait.for_input;
     }
   }
-  if (exact) {
+  if (end && !wait.in_run) {
     sdl::clock::SleepUntil(wake);
   } else {
     sdl::clock::SleepRoughlyUntil(wake);
@@ -212,9 +213,12 @@ void Wait(std::uint64_t deadline, bool for_input) {
   const std::uint64_t start = sdl::clock::Now();
   if (for_input && events_wake) deadline = std::max(deadline, start + kIdlePollUs);
   const bool in_run = start - last_deadline < core::kWaitChainUs && deadline != last_tone_end;
-  const Waiting wait{deadline, for_input, for_input || in_run};
+  const Waiting wait{deadline, for_input, !for_input && in_run};
   if (!for_input) last_deadline = deadline;
-  bool fresh = for_input && start - last_service < kFreshInputUs;
+  bool fresh = start - last_service < kFreshInputUs;
+  // Input taken this recently is still fresh: a wait for it sleeps first, a timed wait only
+  // shows what is due.
+  if (fresh && !for_input) Service(RoomToPresent(start, wait), false);
   for (;;) {
     if (!fresh && Service(RoomToPresent(sdl::clock::Now(), wait)) && for_input) return;
     fresh = false;

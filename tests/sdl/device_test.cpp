@@ -34,6 +34,7 @@ class SdlDevice : public sdl_testing::DummyDisplay {
   // What the window shows, as 0xAARRGGBB, once the device has presented the current screen
   // (waits of a few milliseconds, as many as a loaded machine needs).
   std::vector<std::uint32_t> Shown() {
+    platform::device::PollInput();  // the events pushed so far
     for (int wait = 0; wait < 1000 && !platform::sdl::window::UpToDate(platform::device::Now());
          ++wait) {
       platform::Delay(5);
