@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dist/icon_pixels.h"
 #include "platform/core/core.h"
 #include "platform/core/display.h"
 #include "platform/core/font.h"
@@ -161,6 +162,17 @@ SDL_Cursor* SystemCursor(int multiple) {
   return state.cursor;
 }
 
+// The window's icon is the one the desktop's files have.
+void SetIcon() {
+  constexpr int kIconSize = 48;
+  std::vector<std::uint8_t> rgba = icon::Icon(enemigo::EnemySprite, kIconSize);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), kIconSize, kIconSize, 32,
+                                                            kIconSize * 4, SDL_PIXELFORMAT_RGBA32);
+  if (surface == nullptr) return;
+  SDL_SetWindowIcon(state.window, surface);
+  SDL_FreeSurface(surface);
+}
+
 bool CreateRenderer() {
   state.renderer = renderer::Create(state.window, options::Current().renderer);
   if (state.renderer == nullptr) return false;
@@ -280,6 +292,7 @@ bool Open() {
     return false;
   }
   SDL_SetWindowMinimumSize(state.window, kWidth, kHeight);
+  SetIcon();
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
   state.stale = true;

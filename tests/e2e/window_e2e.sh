@@ -26,6 +26,10 @@ cleanup() {
 trap cleanup EXIT
 fail() {
   echo "FAILED: $*"
+  if [ -n "$game" ] && ! kill -0 "$game" 2>/dev/null; then
+    wait "$game"
+    echo "  the game had ended with status $?"
+  fi
   [ -f "$work/game.log" ] && sed 's/^/  game: /' "$work/game.log"
   exit 1
 }
@@ -53,6 +57,13 @@ xdotool windowfocus --sync "$window" || fail "the window took no focus"
 # The desktop entry's StartupWMClass finds the window by this.
 class=$(xprop -id "$window" WM_CLASS)
 [ "$class" = 'WM_CLASS(STRING) = "zurpiloneros", "zurpiloneros"' ] || fail "the window's class: $class"
+
+# The window's icon is the desktop's, the enemy at 48 x 48 (set just after the window shows).
+for _ in $(seq 20); do
+  xprop -id "$window" _NET_WM_ICON | head -n 2 | grep -q 'Icon (48 x 48)' && break
+  sleep 0.5
+done
+xprop -id "$window" _NET_WM_ICON | head -n 2 | grep -q 'Icon (48 x 48)' || fail "the window has no icon of 48 x 48"
 
 geometry() {
   xdotool getwindowgeometry --shell "$window" | grep -E '^(X|Y|WIDTH|HEIGHT)=' | tr '\n' ' '
