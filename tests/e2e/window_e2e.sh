@@ -5,22 +5,16 @@
 set -uo pipefail
 
 game_dir=${1:?usage: window_e2e.sh GAME_DIR}
-skip=77
-for tool in Xvfb xdotool xprop openbox; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIPPED: $tool is not installed (scripts/deps installs it)"
-    exit "$skip"
-  fi
-done
+. "$(dirname "$0")/../install/x_session.sh"
+need_x_tools xprop openbox
 
 work=$(mktemp -d)
-xvfb=
 wm=
 game=
 cleanup() {
   [ -n "$game" ] && kill "$game" 2>/dev/null
   [ -n "$wm" ] && kill "$wm" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  stop_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -35,13 +29,7 @@ fail() {
 }
 
 cp -r "$game_dir"/. "$work"/
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-exec 3>&-
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(cat "$work/display")"
+start_xvfb 1366x768
 export SDL_AUDIODRIVER=dummy
 export XDG_CONFIG_HOME=$work/config
 openbox >"$work/wm.log" 2>&1 &

@@ -1,9 +1,9 @@
 # x_session.sh -- for the tests that drive the real window: an Xvfb server and xdotool
 # (sourced; POSIX sh)
 
-# Exits with CTest's skip status when a tool is missing.
+# Exits with CTest's skip status when a tool is missing: Xvfb, xdotool and those named.
 need_x_tools() {
-  for tool in Xvfb xdotool; do
+  for tool in Xvfb xdotool "$@"; do
     if ! command -v "$tool" >/dev/null 2>&1; then
       echo "SKIPPED: $tool is not installed (scripts/deps installs it)"
       exit 77
@@ -12,10 +12,10 @@ need_x_tools() {
 }
 
 # A server of its own on a display number it picks itself, so tests can run side by side.
-# Sets DISPLAY and xvfb_pid.
+# Its screen is $1 (1024x768 when not given). Sets DISPLAY and xvfb_pid.
 start_xvfb() {
   display_file=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
+  Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp 3>"$display_file" 2>/dev/null &
   xvfb_pid=$!
   tries=0
   until [ -s "$display_file" ]; do
