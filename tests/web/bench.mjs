@@ -90,9 +90,11 @@ try {
   print("cpu_game_browser_percent", game.all);
 
   const waits = await page.evaluate(() => window.waits);
-  const ticks = waits.filter((wait) => wait.deadline - wait.begun > 100).map((wait) => wait.ended);
-  const periods = ticks.slice(1).map((end, i) => end - ticks[i]);
-  const tick = periods.reduce((sum, period) => sum + period, 0) / periods.length;
+  // A tick ends with its pause; a lost game's picture and tune have long waits of their own,
+  // so only waits of the pause's length count, and the median of the periods is the tick.
+  const pause = (wait) => Math.abs(wait.deadline - wait.begun - kGameDelay) < 25;
+  const ticks = waits.filter(pause).map((wait) => wait.ended);
+  const tick = quantile(ticks.slice(1).map((end, i) => end - ticks[i]), 0.5);
   print("tick_ms", tick.toFixed(2));
   print("tick_off_percent", ((100 * Math.abs(tick - kWaitsPerTickMs)) / kWaitsPerTickMs).toFixed(2));
   const late = (list) => list.map((wait) => wait.ended - wait.deadline);
