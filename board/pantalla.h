@@ -5,8 +5,8 @@
 
 namespace pantalla {
 
-struct BoardGrid;            // private to pantalla.cpp
-using Board = BoardGrid*;    // none is nullptr
+struct BoardGrid;          // private to pantalla.cpp
+using Board = BoardGrid*;  // none is nullptr
 
 // Seeds the random generator and clears the preference flag (module initialisation).
 void Init();

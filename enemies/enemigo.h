@@ -5,8 +5,8 @@
 
 namespace enemigo {
 
-struct EnemyRecord;            // private to enemigo.cpp
-using Enemy = EnemyRecord*;    // none is nullptr
+struct EnemyRecord;          // private to enemigo.cpp
+using Enemy = EnemyRecord*;  // none is nullptr
 
 // Seeds the random generator (module initialisation).
 void Init();
@@ -23,8 +23,7 @@ void DestroyEnemy(Enemy& enemy, bool& status);
 void PlaceEnemyOnEdge(Enemy& enemy, bool& status);
 // A random step to one of the neighbouring squares on the grid.
 void StepEnemy(Enemy& enemy, bool& status);
-void GetEnemy(Enemy& enemy, std::uint16_t& column, std::uint16_t& row, bool& busy,
-              bool& status);
+void GetEnemy(Enemy& enemy, std::uint16_t& column, std::uint16_t& row, bool& busy, bool& status);
 void SetBusy(Enemy& enemy, bool& status);
 void ClearBusy(Enemy& enemy, bool& status);
 void SmashEnemy(Enemy& enemy, bool& status);

@@ -6,8 +6,8 @@
 
 namespace musica {
 
-struct MelodyRecord;            // private to musica.cpp
-using Melody = MelodyRecord*;   // none is nullptr
+struct MelodyRecord;           // private to musica.cpp
+using Melody = MelodyRecord*;  // none is nullptr
 
 // An empty melody; status false (and the melody untouched) when the heap has no room.
 void CreateMelody(Melody& melody, bool& status);

@@ -52,11 +52,9 @@ void ShowMouse(bool show);
 // The current buttons and position, without waiting.
 void ReadMouse(MouseState& state);
 // The pointer stays within these pixel ranges from now on.
-void SetMouseLimits(std::uint16_t xmin, std::uint16_t xmax, std::uint16_t ymin,
-                    std::uint16_t ymax);
+void SetMouseLimits(std::uint16_t xmin, std::uint16_t xmax, std::uint16_t ymin, std::uint16_t ymax);
 // The pointer is hidden while inside the rectangle, until the next ShowMouse(true).
-void HideMouseIn(std::uint16_t left, std::uint16_t top, std::uint16_t right,
-                 std::uint16_t bottom);
+void HideMouseIn(std::uint16_t left, std::uint16_t top, std::uint16_t right, std::uint16_t bottom);
 
 // Keyboard and console ---------------------------------------------------------
 

@@ -23,8 +23,8 @@ void ScoreQualifies(std::uint16_t score, RecordTable& table, bool& qualifies, bo
 void AddRecord(std::uint16_t score, std::string_view name, RecordTable& table, bool& status);
 // The entry at position (from 1): found, its score, and its name cut to the buffer
 // (NUL-ended when shorter). Nothing is written when not found.
-void GetRecord(std::uint16_t position, RecordTable& table, std::span<char> name,
-               bool& found, std::uint16_t& score);
+void GetRecord(std::uint16_t position, RecordTable& table, std::span<char> name, bool& found,
+               std::uint16_t& score);
 
 // Merges every line of the file into the table; status false when the file is
 // missing or the heap ran out.

@@ -32,7 +32,7 @@ struct Machine {
   std::uint64_t now_us = 0;
   std::deque<ScriptedKey> keys;
   std::vector<MouseEvent> mouse_timeline;  // in time order
-  std::uint64_t mouse_read_us = 0;          // when the core last took the mouse
+  std::uint64_t mouse_read_us = 0;         // when the core last took the mouse
   std::function<platform::MouseState(std::uint64_t)> mouse_bot;
   std::optional<std::uint64_t> quit_at_us;
   std::optional<std::uint64_t> tone_end_us;       // the wait to this end is a Beep's, not a Delay's

@@ -12,8 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fichgraf::ShowRlePicture("picture", 0, 0, status);
   } else {
     const auto width = static_cast<std::uint16_t>(1 + (choice >> 1) % 64);
-    fichgraf::ShowRawImage(width, 24, static_cast<std::uint16_t>(620 + choice % 40), 470,
-                           "picture", status);
+    fichgraf::ShowRawImage(width, 24, static_cast<std::uint16_t>(620 + choice % 40), 470, "picture",
+                           status);
   }
   fuzz::ExpectNothingAllocated();
   return 0;

@@ -7,8 +7,8 @@
 
 #include "platform/core/core.h"
 #include "platform/screen.h"
-#include "platform/system.h"
 #include "platform/sim/sim.h"
+#include "platform/system.h"
 
 namespace {
 
