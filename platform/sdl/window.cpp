@@ -369,8 +369,10 @@ void Invalidate() {
 
 void ShowPointer() {
   if (state.window == nullptr) return;
-  // Where a limit holds the pointer back, the mouse is elsewhere: our drawn arrow shows it.
-  bool system = core::PointerVisible() && core::PointerAtMouse();
+  // Where a limit holds the pointer back, the mouse is elsewhere, and while the window holds
+  // the pointer SDL hides the system's cursor: our drawn arrow shows it then.
+  bool system =
+      core::PointerVisible() && core::PointerAtMouse() && SDL_GetRelativeMouseMode() == SDL_FALSE;
   if (system) {
     const layout::Layout fit = CurrentLayout();
     system = SystemCursor(std::max(1, (fit.picture.w + kWidth / 2) / kWidth)) != nullptr;
