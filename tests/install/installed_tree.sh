@@ -5,6 +5,15 @@ data_files="portada.rle historia.rle menu.rle fondo.rle fin.rle menupas.rle
   cero.raw uno.raw dos.raw tres.raw cuatro.raw cinco.raw seis.raw siete.raw ocho.raw nueve.raw
   barbq.mus starwars.mus muerto.mus"
 
+# unpack_tarball TARBALL: unpacked in a scratch folder, $work (removed at exit); its tree
+# in $src.
+unpack_tarball() {
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  tar -xzf "$1" -C "$work"
+  src=$(echo "$work"/zurpiloneros-*)
+}
+
 # The width and height a PNG file's header gives, as "W H".
 png_size() {
   od -An -tu1 -j16 -N8 "$1" | awk '{ print $3 * 256 + $4, $7 * 256 + $8 }'

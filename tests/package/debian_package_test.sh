@@ -12,10 +12,7 @@ version=$2
 for tool in dpkg-buildpackage dh lintian; do
   command -v "$tool" >/dev/null 2>&1 || { echo "SKIPPED: $tool is not installed (scripts/deps test)"; exit 77; }
 done
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-tar -xzf "$1" -C "$work"
-src=$(echo "$work"/zurpiloneros-*)
+unpack_tarball "$1"
 
 (cd "$src" && DEB_BUILD_OPTIONS="nocheck parallel=$(nproc)" dpkg-buildpackage -us -uc -b \
   >"$work/build.log" 2>&1) || { tail -60 "$work/build.log"; fail "dpkg-buildpackage failed"; }

@@ -7,10 +7,7 @@ here=$(dirname "$0")
 . "$here/../install/x_session.sh"
 . "$here/../install/installed_tree.sh"
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-tar -xzf "$1" -C "$work"
-src=$(echo "$work"/zurpiloneros-*)
+unpack_tarball "$1"
 home=$work/home
 mkdir "$home"
 

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <initializer_list>
 #include <thread>
 #include <vector>
 
@@ -49,6 +50,21 @@ class SdlDevice : public sdl_testing::DummyDisplay {
     std::vector<std::uint32_t> pixels(kWidth * kHeight);
     SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), kWidth * 4);
     return pixels;
+  }
+  // A motion to (x, y) of the window reads as (read_x, read_y) of the picture.
+  struct MotionRead {
+    int x, y;
+    std::uint16_t read_x, read_y;
+  };
+  static void ExpectMotionsRead(std::initializer_list<MotionRead> motions) {
+    for (const MotionRead& m : motions) {
+      SCOPED_TRACE(testing::Message() << m.x << ", " << m.y);
+      Push(Motion(m.x, m.y));
+      platform::MouseState state;
+      platform::ReadMouse(state);
+      EXPECT_EQ(state.x, m.read_x);
+      EXPECT_EQ(state.y, m.read_y);
+    }
   }
   static std::uint32_t At(const std::vector<std::uint32_t>& pixels, int x, int y) {
     return pixels[static_cast<std::size_t>(y * kWidth + x)];
@@ -139,19 +155,8 @@ TEST_F(SdlDevice, TextModeShowsTheConsoleInTheVgaFont) {
 }
 
 TEST_F(SdlDevice, MouseMotionAndButtonsReachTheGame) {
-  struct Case {
-    int x, y;
-    std::uint16_t read_x, read_y;
-  };
   // Outside the picture (the letter-box bars) SDL's coordinates run past its edges.
-  for (const Case& c : {Case{-20, 900, 0, 479}, Case{700, -5, 639, 0}, Case{320, 100, 320, 100}}) {
-    SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
-    Push(Motion(c.x, c.y));
-    platform::MouseState state;
-    platform::ReadMouse(state);
-    EXPECT_EQ(state.x, c.read_x);
-    EXPECT_EQ(state.y, c.read_y);
-  }
+  ExpectMotionsRead({{-20, 900, 0, 479}, {700, -5, 639, 0}, {320, 100, 320, 100}});
   platform::MouseState state;
   Push(Button(SDL_BUTTON_LEFT, true));
   Push(Button(SDL_BUTTON_RIGHT, true));
@@ -167,20 +172,12 @@ TEST_F(SdlDevice, MotionIsMeasuredOnThePictureWhereverItIsShown) {
   SDL_Window* window = platform::sdl::window::Handle();
   SDL_SetWindowSize(window, 1366, 768);
   SDL_PumpEvents();
-  struct Case {
-    int x, y;
-    std::uint16_t read_x, read_y;
-  };
   // Integer scaling in a window: 640 x 480 at 363, 144.
-  for (const Case& c : {Case{363, 144, 0, 0}, Case{10, 10, 0, 0}, Case{683, 384, 320, 240},
-                        Case{1002, 623, 639, 479}, Case{1365, 767, 639, 479}}) {
-    SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
-    Push(Motion(c.x, c.y));
-    platform::MouseState state;
-    platform::ReadMouse(state);
-    EXPECT_EQ(state.x, c.read_x);
-    EXPECT_EQ(state.y, c.read_y);
-  }
+  ExpectMotionsRead({{363, 144, 0, 0},
+                     {10, 10, 0, 0},
+                     {683, 384, 320, 240},
+                     {1002, 623, 639, 479},
+                     {1365, 767, 639, 479}});
   SDL_SetWindowSize(window, kWidth, kHeight);
   SDL_PumpEvents();
 }
