@@ -23,6 +23,7 @@
 #include "platform/sdl/journal.h"
 #include "platform/sdl/options.h"
 #include "platform/sdl/terminal.h"
+#include "platform/sdl/waiting.h"
 #include "platform/sdl/window.h"
 
 namespace platform::device {
@@ -30,19 +31,14 @@ namespace {
 
 namespace sdl = platform::sdl;
 using Kind = platform::core::journal::Kind;
+using sdl::kSignalCheckUs;
+using sdl::Waiting;
 
 // Where the video driver can't wake a wait on events (the dummy driver), waits take events
 // this often: keys and the pointer stay fresh, and a signal is noticed soon.
 constexpr std::uint64_t kPumpIntervalUs = 8'000;
-// Where events wake a wait (x11, wayland), only a signal has to be looked for.
-constexpr std::uint64_t kSignalCheckUs = 100'000;
-// There a KeyPressed loop's wait for input lasts as long when none comes: a key or a click
-// still ends it at once, and the loop wakes 10 times a second, not 1,000.
-constexpr std::uint64_t kIdlePollUs = kSignalCheckUs;
 // The end of a timed wait is slept precisely; an event wait's milliseconds stop this short.
 constexpr std::uint64_t kExactTailUs = 2'000;
-// Showing a frame takes up to a millisecond or two (software rendering).
-constexpr std::uint64_t kPresentRoomUs = 4'000;
 // Input taken this recently is still fresh: a wait needn't take it again at its start.
 constexpr std::uint64_t kFreshInputUs = 500;
 
@@ -50,8 +46,7 @@ bool started = false;
 bool windowed = false;
 bool events_wake = false;
 std::uint64_t last_service = 0;
-std::uint64_t last_tone_end = 0;
-std::uint64_t last_deadline = 0;  // of the last timed wait
+sdl::WaitHistory history;
 
 void Shutdown() {
   sdl::journal::Close();
@@ -153,40 +148,24 @@ bool Service(bool may_present, bool take_input = true) {
   return input;
 }
 
-struct Waiting {
-  std::uint64_t deadline;
-  bool for_input;
-  // A Delay that starts within the chaining window of the previous one: the Delay after it
-  // counts from its deadline and makes up for lateness, so it needn't end exactly and may
-  // run over by the showing of one frame. A beep's wait, or a Delay on its own, may not.
-  bool in_run;
-};
-
-// A frame is shown only in a wait with room for it, so showing one never makes a run of
-// waits late; a poll for input may run over too.
-bool RoomToPresent(std::uint64_t at, const Waiting& wait) {
-  return at < wait.deadline &&
-         (wait.for_input || wait.in_run || wait.deadline - at >= kPresentRoomUs);
-}
-
 // When the wait next has something to do: its end, a frame to show, or events to take.
-std::uint64_t NextWake(std::uint64_t now, const Waiting& wait) {
-  std::uint64_t wake =
-      std::min(wait.deadline, now + (events_wake ? kSignalCheckUs : kPumpIntervalUs));
+std::uint64_t NextWake(std::uint64_t now, const Waiting& wait, bool input) {
+  std::uint64_t wake = std::min(input ? wait.deadline : wait.latest,
+                                now + (events_wake ? kSignalCheckUs : kPumpIntervalUs));
   if (windowed) {
     const std::uint64_t elapsed = sdl::clock::Elapsed();
     const std::uint64_t due = sdl::window::NextFrameDue(elapsed);
     const std::uint64_t frame = due == std::numeric_limits<std::uint64_t>::max()
                                     ? due
                                     : now + (std::max(due, elapsed) - elapsed);
-    if (RoomToPresent(frame, wait)) wake = std::min(wake, frame);
+    if (sdl::RoomToPresent(frame, wait)) wake = std::min(wake, frame);
   }
   return wake;
 }
 
 // Sleeps until wake, exactly when that is the end of a timed wait on its own, or until
-// events come where they can wake it; true when input came in a wait for input. On the
-// terminal a wait for input ends as soon as a key comes.
+// events come where they can wake it; true when input came. On the terminal a wait for
+// input ends as soon as a key comes.
 bool SleepUntil(std::uint64_t now, std::uint64_t wake, const Waiting& wait) {
   if (!windowed && wait.for_input) {
     const auto milliseconds = static_cast<int>((wake - now) / 1000);
@@ -196,9 +175,7 @@ bool SleepUntil(std::uint64_t now, std::uint64_t wake, const Waiting& wait) {
   if (events_wake) {
     const std::uint64_t span = wake - now;
     const std::uint64_t block = end ? span - std::min(span, kExactTailUs) : span + 999;
-    if (block >= 1000) {
-      return sdl::events::WaitAndPump(static_cast<int>(block / 1000)) && wait.for_input;
-    }
+    if (block >= 1000) return sdl::events::WaitAndPump(static_cast<int>(block / 1000));
   }
   if (end && !wait.in_run) {
     sdl::clock::SleepUntil(wake);
@@ -211,22 +188,22 @@ bool SleepUntil(std::uint64_t now, std::uint64_t wake, const Waiting& wait) {
 void Wait(std::uint64_t deadline, bool for_input) {
   Start();
   const std::uint64_t start = sdl::clock::Now();
-  if (for_input && events_wake) deadline = std::max(deadline, start + kIdlePollUs);
-  const bool in_run = start - last_deadline < core::kWaitChainUs && deadline != last_tone_end;
-  const Waiting wait{deadline, for_input, !for_input && in_run};
-  if (!for_input) last_deadline = deadline;
+  const Waiting wait = sdl::PlanWait(history, start, deadline, for_input, events_wake);
   bool fresh = start - last_service < kFreshInputUs;
   // Input taken this recently is still fresh: a wait for it sleeps first, a timed wait only
   // shows what is due.
-  if (fresh && !for_input) Service(RoomToPresent(start, wait), false);
+  if (fresh && !for_input) Service(sdl::RoomToPresent(start, wait), false);
+  bool input = false;
   for (;;) {
-    if (!fresh && Service(RoomToPresent(sdl::clock::Now(), wait)) && for_input) return;
+    if (!fresh) input = Service(sdl::RoomToPresent(sdl::clock::Now(), wait)) || input;
     fresh = false;
+    if (input && for_input) return;
     const std::uint64_t now = sdl::clock::Now();
-    if (now >= deadline) return;
-    if (SleepUntil(now, NextWake(now, wait), wait)) return;
-    // A timed wait ends right at its deadline: the next platform call takes the input.
-    if (!for_input && sdl::clock::Now() >= deadline) return;
+    if (sdl::Over(now, wait, input)) return;
+    input = SleepUntil(now, NextWake(now, wait, input), wait) || input;
+    if (input && for_input) return;
+    // A timed wait ends right when it is over: the next platform call takes the input.
+    if (!for_input && sdl::Over(sdl::clock::Now(), wait, input)) return;
   }
 }
 
@@ -286,7 +263,7 @@ bool MousePresent() {
 
 void Tone(std::uint16_t frequency, std::uint64_t start, std::uint64_t end) {
   Start();
-  last_tone_end = end;
+  history.last_tone_end = end;
   sdl::audio::AddTone(frequency, start, end);
 }
 
