@@ -47,11 +47,15 @@ class=$(xprop -id "$window" WM_CLASS)
 [ "$class" = 'WM_CLASS(STRING) = "zurpiloneros", "zurpiloneros"' ] || fail "the window's class: $class"
 
 # The window's icon is the desktop's, the enemy at 48 x 48 (set just after the window shows).
+# xprop's whole answer is read: cut short, it would die of SIGPIPE and fail the pipe.
+has_icon() {
+  xprop -id "$window" _NET_WM_ICON | grep -c 'Icon (48 x 48)' >/dev/null
+}
 for _ in $(seq 20); do
-  xprop -id "$window" _NET_WM_ICON | head -n 2 | grep -q 'Icon (48 x 48)' && break
+  has_icon && break
   sleep 0.5
 done
-xprop -id "$window" _NET_WM_ICON | head -n 2 | grep -q 'Icon (48 x 48)' || fail "the window has no icon of 48 x 48"
+has_icon || fail "the window has no icon of 48 x 48"
 
 geometry() {
   xdotool getwindowgeometry --shell "$window" | grep -E '^(X|Y|WIDTH|HEIGHT)=' | tr '\n' ' '
