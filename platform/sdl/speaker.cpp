@@ -70,6 +70,11 @@ StreamClock::Block StreamClock::NextBlock(double now_us, std::size_t samples) {
   return {smoothed - latency_us_, sample_us_};
 }
 
+void StreamClock::Restart(int sample_rate) {
+  next_us_.reset();
+  if (1e6 / sample_rate != nominal_sample_us_) *this = StreamClock(sample_rate, latency_us_);
+}
+
 Speaker::Speaker(int sample_rate)
     : sample_rate_(sample_rate),
       high_pass_gain_(PoleGain(kHighPassHz, sample_rate)),
@@ -116,8 +121,17 @@ void ToneSequencer::Add(Tone tone) {
   if (tone.end > tone.start) waiting_.push_back(tone);
 }
 
+void ToneSequencer::Restart(int sample_rate) {
+  clock_.Restart(sample_rate);
+  restarted_ = true;
+}
+
 void ToneSequencer::Sequence(double now_us, std::span<std::uint16_t> out) {
   const StreamClock::Block block = clock_.NextBlock(now_us, out.size());
+  if (restarted_ && !waiting_.empty()) {
+    shift_us_ = std::max(shift_us_, block.first_us - static_cast<double>(waiting_.front().start));
+  }
+  restarted_ = false;
   for (std::size_t i = 0; i < out.size(); ++i) {
     if (left_ == 0)
       StartDue(block.first_us + static_cast<double>(i) * block.sample_us, block.sample_us);
@@ -130,25 +144,36 @@ void ToneSequencer::Sequence(double now_us, std::span<std::uint16_t> out) {
   }
 }
 
-// Starts the first waiting tone whose time has come at clock time t, or that follows on from
-// the tone that just ended; its length is counted in samples of the device's learnt rate.
+// Starts the first waiting tone whose time (shifted, after a restart) has come at clock time
+// t, or that follows on from the tone that just ended; its length is counted in samples of the
+// device's learnt rate.
 void ToneSequencer::StartDue(double t, double sample_us) {
   while (!waiting_.empty()) {
     const Tone tone = waiting_.front();
     const bool follows_on = tone.start <= last_end_;
-    if (!follows_on && static_cast<double>(tone.start) > t) return;
+    if (!follows_on && static_cast<double>(tone.start) + shift_us_ > t) return;
     waiting_.pop_front();
-    if (static_cast<double>(tone.end) + kStaleUs < t) continue;
+    if (static_cast<double>(tone.end) + shift_us_ + kStaleUs < t) continue;
     last_end_ = tone.end;
     frequency_ = tone.frequency;
     left_ = static_cast<std::size_t>(
         std::lround(static_cast<double>(tone.end - tone.start) / sample_us));
     if (left_ > 0) return;
   }
+  // Caught up: a tone asked for from now on is in time for its own place.
+  shift_us_ = 0.0;
 }
 
 SpeakerStream::SpeakerStream(int sample_rate, double latency_us)
-    : sequencer_(sample_rate, latency_us), speaker_(sample_rate) {}
+    : sample_rate_(sample_rate), sequencer_(sample_rate, latency_us), speaker_(sample_rate) {}
+
+// At the same rate the wave goes on as it was: a tone held over a pause goes on unbroken.
+void SpeakerStream::Restart(int sample_rate) {
+  sequencer_.Restart(sample_rate);
+  if (sample_rate == sample_rate_) return;
+  sample_rate_ = sample_rate;
+  speaker_ = Speaker(sample_rate);
+}
 
 void SpeakerStream::Render(double now_us, std::span<float> out) {
   frequencies_.resize(out.size());

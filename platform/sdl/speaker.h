@@ -35,6 +35,9 @@ class StreamClock {
   // The block of `samples` asked for by a callback at now_us: it plays the clock latency_us
   // behind the callback's smoothed time.
   Block NextBlock(double now_us, std::size_t samples);
+  // The device was opened again: its next callback tells where the stream stands. At the same
+  // rate it is the same device, and the rate it was learnt to keep still holds.
+  void Restart(int sample_rate);
 
  private:
   double nominal_sample_us_;
@@ -75,6 +78,12 @@ class ToneSequencer {
   void Add(Tone tone);
   // The frequency of every sample of the block asked for at now_us, 0 for silence.
   void Sequence(double now_us, std::span<std::uint16_t> out);
+  // The device starts anew (see StreamClock::Restart). The tones asked for while it was away
+  // sound from where its stream then stands, whole and as far apart as they were asked for:
+  // the device's absence is no stall, and none of them is too old to play.
+  void Restart(int sample_rate);
+  // No tone sounding and none waiting.
+  bool Silent() const { return left_ == 0 && waiting_.empty(); }
 
  private:
   void StartDue(double t, double sample_us);
@@ -84,6 +93,8 @@ class ToneSequencer {
   std::uint16_t frequency_ = 0;  // of the tone sounding
   std::size_t left_ = 0;         // its samples still to come
   std::uint64_t last_end_ = 0;   // the end, as asked, of the last tone started
+  bool restarted_ = false;       // the next block is the first of a device opened again
+  double shift_us_ = 0.0;        // how much later than asked the waiting tones are placed
 };
 
 // The speaker's sound: the sequencer's tones through the square wave.
@@ -93,8 +104,12 @@ class SpeakerStream {
   void Add(Tone tone) { sequencer_.Add(tone); }
   // Fills out with the block a callback at now_us asks for.
   void Render(double now_us, std::span<float> out);
+  // The device was opened again, perhaps at another rate (see ToneSequencer::Restart).
+  void Restart(int sample_rate);
+  bool Silent() const { return sequencer_.Silent(); }
 
  private:
+  int sample_rate_;
   ToneSequencer sequencer_;
   Speaker speaker_;
   std::vector<std::uint16_t> frequencies_;

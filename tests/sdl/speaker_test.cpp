@@ -149,8 +149,9 @@ struct Script {
 };
 
 // Runs the script against the timeline: each tone reaches the queue at its start, as the
-// game's Beep sends it; the callbacks then say where each frequency sounded.
-void Play(const Timeline& timeline, Script& script, double until_us) {
+// game's Beep sends it; the callbacks then say where each frequency sounded. From block
+// `reopened` on (if any) the device is one opened again.
+void Play(const Timeline& timeline, Script& script, double until_us, int reopened = -1) {
   ToneSequencer sequencer(kRate, kLatencyUs);
   std::vector<std::uint16_t> block(kBlock);
   std::size_t next = 0;
@@ -158,6 +159,7 @@ void Play(const Timeline& timeline, Script& script, double until_us) {
   for (int b = 0;; ++b) {
     const double now = 1'000'000.0 + timeline.pace(b);
     if (now > until_us + 1'100'000.0) break;  // the last tones have sounded by then
+    if (b == reopened) sequencer.Restart(kRate);
     while (next < script.tones.size() && 1'000'000.0 + script.tones[next].tone.start <= now) {
       Tone tone = script.tones[next++].tone;
       tone.start += 1'000'000;
@@ -213,6 +215,100 @@ TEST(ToneSequencer, ToneOfTheFirstSecondsLosesNothing) {
       EXPECT_GE(placed.samples, whole * 0.95) << placed.tone.start;
     }
   }
+}
+
+// The device closed in a silence at 3 s and opened again: its first callback comes `away`
+// after the first tone asked for meanwhile, then at the dummy driver's pace. The tones that
+// waited for it sound whole, in order and as far apart as asked, however long the device took
+// to open (past the stale limit and past the clock's resync too), and as soon as it is back.
+// The stream then catches up in the first silence long enough, never sounding a tone early or
+// two at once, and a tone asked for after that has its usual latency again.
+TEST(ToneSequencer, TonesAskedForWhileTheDeviceWasClosedSoundWholeAndAsFarApart) {
+  constexpr double kPaceUs = 5100.0;
+  constexpr double kClosedAtUs = 3'000'000.0;
+  struct Reopen {
+    const char* name;
+    double closed_us;  // from the close to the first tone asked for
+    double away_us;    // from that tone to the first callback
+  };
+  for (const Reopen& reopen : {Reopen{"opened at once", 1'000'000.0, 0.0},
+                               Reopen{"back soon after it closed", 10'000.0, 5'000.0},
+                               Reopen{"40 ms to open", 1'000'000.0, 40'000.0},
+                               Reopen{"150 ms to open", 1'000'000.0, 150'000.0},
+                               Reopen{"1.5 s to open", 1'000'000.0, 1'500'000.0}}) {
+    SCOPED_TRACE(reopen.name);
+    const double asked_us = kClosedAtUs + reopen.closed_us;
+    const double back_at_us = asked_us + reopen.away_us;
+    const auto last_block = static_cast<int>(kClosedAtUs / kPaceUs);
+    const double gap_us = back_at_us - (last_block + 1) * kPaceUs;
+    const Timeline timeline{"",
+                            [=](int b) { return b * kPaceUs + (b > last_block ? gap_us : 0.0); },
+                            kPaceUs / kBlock, 0.0};
+    // Three hits 97 ms apart; two seconds later, one more.
+    Script script(asked_us, asked_us + 3 * 97'000.0);
+    const Script later(asked_us + 2'000'000.0, asked_us + 2'000'001.0);
+    script.tones.insert(script.tones.end(), later.tones.begin(), later.tones.end());
+    for (std::size_t i = 0; i < script.tones.size(); ++i) {
+      script.tones[i].tone.frequency = static_cast<std::uint16_t>(100 + i);
+    }
+    Play(timeline, script, asked_us + 2'000'000.0, last_block + 1);
+    for (std::size_t i = 0; i < script.tones.size(); ++i) {
+      const Placed& placed = script.tones[i];
+      SCOPED_TRACE(testing::Message() << "tone " << i);
+      const double whole =
+          static_cast<double>(placed.tone.end - placed.tone.start) / timeline.sample_us;
+      ASSERT_GE(placed.samples, whole * 0.99 - 1.0);
+      ASSERT_LE(placed.samples, whole * 1.01 + 1.0);
+      ASSERT_GE(placed.sounded_us, static_cast<double>(placed.tone.start));
+      if (i == 0) {
+        // As soon as the device is back, or with its usual latency.
+        EXPECT_LT(placed.sounded_us - static_cast<double>(placed.tone.start),
+                  std::max(reopen.away_us, kLatencyUs) + kBlockUs + 500.0);
+        continue;
+      }
+      const double sounded_apart = placed.sounded_us - script.tones[i - 1].sounded_us;
+      const auto asked_apart =
+          static_cast<double>(placed.tone.start - script.tones[i - 1].tone.start);
+      const double slack = 0.01 * asked_apart + 2 * timeline.sample_us;
+      if (static_cast<double>(placed.tone.start) <= back_at_us) {
+        EXPECT_NEAR(sounded_apart, asked_apart, slack);
+      } else {
+        EXPECT_LE(sounded_apart, asked_apart + slack);
+      }
+    }
+    EXPECT_LT(script.tones.back().sounded_us - script.tones.back().tone.start,
+              kLatencyUs + kBlockUs + 500.0);
+  }
+}
+
+TEST(ToneSequencer, ADeviceBackAtAnotherRateCountsItsTonesAtThatRate) {
+  constexpr int kOtherRate = 44100;
+  ToneSequencer sequencer(kRate, kLatencyUs);
+  std::vector<std::uint16_t> block(kBlock);
+  for (int b = 0; b < 600; ++b) sequencer.Sequence(b * 5100.0, block);  // learns a fast rate
+  sequencer.Restart(kOtherRate);
+  sequencer.Add({1000, 5'000'000, 5'001'000});
+  std::size_t samples = 0;
+  for (int b = 0; b < 20; ++b) {
+    sequencer.Sequence(5'000'000.0 + b * kBlock * 1e6 / kOtherRate, block);
+    samples += static_cast<std::size_t>(std::count(block.begin(), block.end(), 1000));
+  }
+  EXPECT_EQ(samples, 44u);
+  // And the wave has its period at that rate.
+  SpeakerStream stream(kRate, kLatencyUs);
+  stream.Restart(kOtherRate);
+  stream.Add({1000, 0, 100'000});
+  std::vector<float> wave;
+  std::vector<float> out(kBlock);
+  for (int b = 0; b < 20; ++b) {
+    stream.Render(kLatencyUs + b * kBlock * 1e6 / kOtherRate, out);
+    wave.insert(wave.end(), out.begin(), out.end());
+  }
+  const auto crossings = RisingCrossings(wave, kOtherRate / 50);
+  ASSERT_GE(crossings.size(), 40u);
+  EXPECT_NEAR(static_cast<double>(crossings.back() - crossings.front()) /
+                  static_cast<double>(crossings.size() - 1),
+              kOtherRate / 1000.0, 0.05);
 }
 
 // The queue as the game fills it, each block asked for on time.
