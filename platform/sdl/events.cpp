@@ -188,6 +188,11 @@ void InstallSignalHandlers() {
 }
 
 bool Handle(const SDL_Event& event) {
+  // The player is there, and what they do may well sound: the speaker gets ready.
+  if (event.type == SDL_KEYDOWN || event.type == SDL_MOUSEMOTION ||
+      event.type == SDL_MOUSEBUTTONDOWN) {
+    audio::Wake();
+  }
   switch (event.type) {
     case SDL_KEYDOWN:
       return OnKeyDown(event.key);

@@ -9,10 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/binary/game_process.h"
@@ -118,6 +120,32 @@ TEST_F(GameBinary, SignalsEndTheRunAsEscapeInTheMenuDoes) {
     EXPECT_TRUE(ending.exited && ending.status == 0) << Describe(ending);
     EXPECT_EQ(ReadFile("records.txt"), Placeholders());
   }
+}
+
+// An audio device's thread wakes every few milliseconds, sound or not: a game left alone
+// closes it. A signal then ends the run as ever.
+TEST_F(GameBinary, LeftAloneTheGameHasNoAudioThreadAndASignalStillEndsTheRun) {
+  const auto audio_thread = [](const GameProcess& game) {
+    const std::vector<std::string> threads = game.Threads();
+    return std::any_of(threads.begin(), threads.end(),
+                       [](const std::string& name) { return name.starts_with("SDLAudio"); });
+  };
+  GameProcess game({.video_driver = "dummy"});
+  ASSERT_TRUE(game.WaitForOpen("portada.rle"));
+  bool opened = false;
+  bool closed = false;
+  for (int look = 0; look < 600 && !closed; ++look) {  // a minute at most
+    const bool now = audio_thread(game);
+    opened = opened || now;
+    closed = opened && !now;
+    if (!closed) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_TRUE(opened) << "the audio device never opened";
+  EXPECT_TRUE(closed) << "the audio device stays open in the silence";
+  game.Signal(SIGTERM);
+  const Ending ending = game.Wait();
+  EXPECT_TRUE(ending.exited && ending.status == 0) << Describe(ending);
+  EXPECT_EQ(ReadFile("records.txt"), Placeholders());
 }
 
 TEST_F(GameBinary, AStdoutNobodyReadsChangesNothing) {

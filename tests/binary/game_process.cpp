@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -156,6 +157,18 @@ bool GameProcess::Running() const {
 
 void GameProcess::Signal(int signal) {
   kill(pid_, signal);
+}
+
+std::vector<std::string> GameProcess::Threads() const {
+  std::vector<std::string> names;
+  std::error_code error;
+  const std::filesystem::path tasks = "/proc/" + std::to_string(pid_) + "/task";
+  for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    if (std::getline(comm, name)) names.push_back(name);
+  }
+  return names;
 }
 
 Ending GameProcess::Wait() {

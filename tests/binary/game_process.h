@@ -50,6 +50,8 @@ class GameProcess {
   // after the time limit.
   bool WaitForOpen(std::string_view name);
   void Signal(int signal);
+  // The names of the threads it runs now.
+  std::vector<std::string> Threads() const;
   // Waits for the game to end, and kills it after the time limit.
   Ending Wait();
 
