@@ -20,7 +20,10 @@ start_xvfb
 game=$!
 game_window
 start_a_game "$work/menu.png"
-for _ in 1 2 3 4 5; do drag_round_the_board; done
+# Round the border, where the enemies come in, and over the whole board, where they go: a game
+# the hand never hits would test nothing.
+for _ in 1 2; do drag_round_the_board; done
+for _ in 1 2; do sweep_the_board; done
 end_the_game "$work/menu.png"
 wait_game_end "$game"
 [ "$exit_status" -eq 0 ] || { cat "$work/output"; fail "the game ended with status $exit_status"; }
