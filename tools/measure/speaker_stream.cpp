@@ -1,6 +1,7 @@
 // speaker_stream.cpp -- the speaker's stream on a real SDL audio driver (SDL_AUDIODRIVER): its
 // callbacks logged, hits played at the game's pace, and what came out of the callbacks
-// Usage: speaker_stream [hits]. Prints "name value" lines.
+// Usage: speaker_stream [hits [after-silence]]. Prints "name value" lines. After-silence plays
+// each hit through the game's own audio module once a silence has closed its device.
 #include <SDL.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "platform/sdl/audio.h"
@@ -34,6 +36,7 @@ struct Logged {
   std::optional<platform::sdl::SpeakerStream> stream;
   std::vector<Callback> callbacks;
   std::vector<float> capture;
+  int sample_rate = 0;
 };
 
 Logged logged;
@@ -48,15 +51,29 @@ void Render(void*, Uint8* bytes, int length) {
   logged.capture.insert(logged.capture.end(), out.begin(), out.end());
 }
 
+// What the game's audio module played, logged as Render logs its own stream.
+void Listened(std::span<const float> block, int sample_rate) {
+  const std::lock_guard lock(logged.mutex);
+  logged.callbacks.push_back({static_cast<double>(clock::Now()), logged.capture.size()});
+  logged.capture.insert(logged.capture.end(), block.begin(), block.end());
+  logged.sample_rate = sample_rate;
+}
+
+void AddToLogged(const platform::sdl::Tone& tone) {
+  const std::lock_guard lock(logged.mutex);
+  logged.stream->Add(tone);
+}
+
+void AddToAudio(const platform::sdl::Tone& tone) {
+  audio::AddTone(tone.frequency, tone.start, tone.end);
+}
+
 // Five chained 1 ms tones, as the game's Beep sends them; returns the time of the first.
-std::uint64_t Hit() {
+std::uint64_t Hit(void (*add)(const platform::sdl::Tone&)) {
   std::uint64_t start = clock::Now();
   const std::uint64_t first = start;
   for (const std::uint16_t frequency : {440, 540, 640, 540, 440}) {
-    {
-      const std::lock_guard lock(logged.mutex);
-      logged.stream->Add({frequency, start, start + 1000});
-    }
+    add({frequency, start, start + 1000});
     start += 1000;
     clock::SleepUntil(start);
   }
@@ -83,7 +100,8 @@ double HandedOverUs(std::size_t sample, double sample_us) {
   return callback.now_us + static_cast<double>(sample - callback.first_sample) * sample_us;
 }
 
-void Report(const std::vector<std::uint64_t>& beeps, int sample_rate) {
+// The pace the callbacks kept, and the clock time one sample stood for.
+double ReportCallbacks(int sample_rate) {
   std::vector<double> periods;
   for (std::size_t i = 1; i < logged.callbacks.size(); ++i) {
     periods.push_back(logged.callbacks[i].now_us - logged.callbacks[i - 1].now_us);
@@ -98,7 +116,10 @@ void Report(const std::vector<std::uint64_t>& beeps, int sample_rate) {
   Print("callback_median_us", At(periods, 0.5));
   Print("callback_max_us", At(periods, 1.0));
   Print("consumed_fast_percent", 100.0 * (1e6 / sample_rate / sample_us - 1.0));
+  return sample_us;
+}
 
+void ReportHits(const std::vector<std::uint64_t>& beeps, int sample_rate, double sample_us) {
   const hit_scan::Scan scan = hit_scan::Find(logged.capture, sample_rate);
   std::vector<double> latency_ms;
   for (const std::size_t sample : scan.hits) {
@@ -115,15 +136,31 @@ void Report(const std::vector<std::uint64_t>& beeps, int sample_rate) {
   Print("latency_max_ms", At(latency_ms, 1.0));
 }
 
-}  // namespace
+void WaitUntilOpen(bool open) {
+  while (audio::DeviceOpen() != open) clock::SleepUntil(clock::Now() + 10'000);
+}
 
-int main(int argc, char** argv) {
-  const int hits = argc > 1 ? std::atoi(argv[1]) : 100;
-  clock::Start();
-  if (SDL_Init(SDL_INIT_AUDIO) != 0) {
-    std::fprintf(stderr, "speaker_stream: %s\n", SDL_GetError());
-    return 1;
+// Each hit after a silence that has closed the game's audio device: the first sound of it
+// waits for the device to open again. The device's pace is not followed across its closes,
+// so a sample stands for its nominal time.
+int HitsAfterSilence(int hits) {
+  audio::Listen(Listened);
+  audio::Open();
+  WaitUntilOpen(true);
+  std::vector<std::uint64_t> beeps;
+  for (int hit = 0; hit < hits; ++hit) {
+    WaitUntilOpen(false);
+    beeps.push_back(Hit(AddToAudio));
   }
+  clock::SleepUntil(clock::Now() + 200'000);
+  audio::Close();
+  SDL_Quit();
+  ReportHits(beeps, logged.sample_rate, 1e6 / logged.sample_rate);
+  return 0;
+}
+
+// Hits at the game's pace on a device opened as the game opens it, its stream logged.
+int HitsAtTheGamesPace(int hits) {
   SDL_AudioSpec wanted{};
   wanted.freq = audio::kSampleRate;
   wanted.format = AUDIO_F32SYS;
@@ -137,7 +174,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "speaker_stream: %s\n", SDL_GetError());
     return 1;
   }
-  std::printf("driver %s\n", SDL_GetCurrentAudioDriver());
   logged.stream.emplace(got.freq, audio::kLatencyUs);
   logged.capture.reserve(static_cast<std::size_t>(got.freq) * (hits / 5 + 10));
   SDL_PauseAudioDevice(device, 0);
@@ -147,12 +183,26 @@ int main(int argc, char** argv) {
   clock::SleepUntil(clock::Now() + 1'000'000);
   std::vector<std::uint64_t> beeps;
   for (int hit = 0; hit < hits; ++hit) {
-    beeps.push_back(Hit());
+    beeps.push_back(Hit(AddToLogged));
     clock::SleepUntil(clock::Now() + 60'000 + (hit * 37'013) % 80'000);
   }
   clock::SleepUntil(clock::Now() + 200'000);
   SDL_CloseAudioDevice(device);
   SDL_Quit();
-  Report(beeps, got.freq);
+  ReportHits(beeps, got.freq, ReportCallbacks(got.freq));
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int hits = argc > 1 ? std::atoi(argv[1]) : 100;
+  const bool after_silence = argc > 2 && std::string_view(argv[2]) == "after-silence";
+  clock::Start();
+  if (SDL_Init(SDL_INIT_AUDIO) != 0) {
+    std::fprintf(stderr, "speaker_stream: %s\n", SDL_GetError());
+    return 1;
+  }
+  std::printf("driver %s\n", SDL_GetCurrentAudioDriver());
+  return after_silence ? HitsAfterSilence(hits) : HitsAtTheGamesPace(hits);
 }
