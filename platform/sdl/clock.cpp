@@ -12,9 +12,9 @@
 namespace platform::sdl::clock {
 namespace {
 
-// Even with the slack at its least the kernel wakes a sleeper up to some tens of
-// microseconds late: the last stretch is spun.
-constexpr std::uint64_t kSpinUs = 20;
+// Even with the slack at its least the kernel wakes a sleeper late, by up to a hundred
+// microseconds on a machine whose cores sit idle: the last stretch is spun.
+constexpr std::uint64_t kSpinUs = 100;
 
 Uint64 counter_at_zero = 0;
 Uint64 counter_frequency = 1;
