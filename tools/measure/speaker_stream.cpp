@@ -136,8 +136,9 @@ void ReportHits(const std::vector<std::uint64_t>& beeps, int sample_rate, double
   Print("latency_max_ms", At(latency_ms, 1.0));
 }
 
-void WaitUntilOpen(bool open) {
-  while (audio::DeviceOpen() != open) clock::SleepUntil(clock::Now() + 10'000);
+// Only a driver that opened a device is named: without one there are no figures.
+void PrintDriver() {
+  std::printf("driver %s\n", SDL_GetCurrentAudioDriver());
 }
 
 // Each hit after a silence that has closed the game's audio device: the first sound of it
@@ -146,10 +147,19 @@ void WaitUntilOpen(bool open) {
 int HitsAfterSilence(int hits) {
   audio::Listen(Listened);
   audio::Open();
-  WaitUntilOpen(true);
+  // A device that will not open is not asked again.
+  for (int look = 0; look < 500 && !audio::DeviceOpen(); ++look) {
+    clock::SleepUntil(clock::Now() + 10'000);
+  }
+  if (!audio::DeviceOpen()) {
+    std::fprintf(stderr, "speaker_stream: the audio device did not open\n");
+    audio::Close();
+    return 1;
+  }
+  PrintDriver();
   std::vector<std::uint64_t> beeps;
   for (int hit = 0; hit < hits; ++hit) {
-    WaitUntilOpen(false);
+    while (audio::DeviceOpen()) clock::SleepUntil(clock::Now() + 10'000);
     beeps.push_back(Hit(AddToAudio));
   }
   clock::SleepUntil(clock::Now() + 200'000);
@@ -174,6 +184,7 @@ int HitsAtTheGamesPace(int hits) {
     std::fprintf(stderr, "speaker_stream: %s\n", SDL_GetError());
     return 1;
   }
+  PrintDriver();
   logged.stream.emplace(got.freq, audio::kLatencyUs);
   logged.capture.reserve(static_cast<std::size_t>(got.freq) * (hits / 5 + 10));
   SDL_PauseAudioDevice(device, 0);
@@ -203,6 +214,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "speaker_stream: %s\n", SDL_GetError());
     return 1;
   }
-  std::printf("driver %s\n", SDL_GetCurrentAudioDriver());
   return after_silence ? HitsAfterSilence(hits) : HitsAtTheGamesPace(hits);
 }
