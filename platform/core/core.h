@@ -35,6 +35,8 @@ void SetMouseButtons(bool left, bool middle, bool right);
 // press since the last reading is reported down once even if it has ended, so a short
 // click between two of the game's readings still counts.
 void SetCatchClicks(bool catch_clicks);
+// Presses kept for the next reading are dropped: they were made where no game reads them.
+void ForgetCaughtClicks();
 // Closing the window, Ctrl+C, SIGTERM: runs the game's quit handler, or ends the program.
 void RequestQuit();
 
@@ -56,6 +58,16 @@ int PointerX();
 int PointerY();
 // The pointer is where the mouse is: no limit holds it back (a system cursor could show it).
 bool PointerAtMouse();
+// The pixels the pointer is held within, both edges included.
+struct PointerArea {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+  bool Contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+  bool operator==(const PointerArea&) const = default;
+};
+PointerArea PointerLimits();
 // A game is on: the pointer is shown everywhere within limits smaller than the screen.
 // (Menus hide it over the board.)
 bool PointerInPlay();

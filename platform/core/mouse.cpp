@@ -11,14 +11,8 @@
 namespace platform {
 namespace {
 
-struct Rectangle {
-  int left = 0;
-  int top = 0;
-  int right = kScreenWidth - 1;
-  int bottom = kScreenHeight - 1;
-
-  bool Contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
-};
+using Rectangle = core::PointerArea;
+constexpr Rectangle kWholeScreen{0, 0, kScreenWidth - 1, kScreenHeight - 1};
 
 struct MouseData {
   int raw_x = kScreenWidth / 2;
@@ -27,7 +21,7 @@ struct MouseData {
   MouseState pressed;  // buttons pressed since the last reading, only the buttons used
   bool catch_clicks = false;
   std::uint64_t readings = 0;
-  Rectangle limits;
+  Rectangle limits = kWholeScreen;
   bool shown = false;
   bool hide_area_active = false;
   Rectangle hide_area;
@@ -50,7 +44,7 @@ std::pair<int, int> Ordered(int a, int b) {
 }  // namespace
 
 bool MouseReset() {
-  mouse.limits = Rectangle{};
+  mouse.limits = kWholeScreen;
   mouse.shown = false;
   mouse.hide_area_active = false;
   return device::MousePresent();
@@ -107,14 +101,17 @@ void SetCatchClicks(bool catch_clicks) {
   mouse.catch_clicks = catch_clicks;
 }
 
+void ForgetCaughtClicks() {
+  mouse.pressed = MouseState{};
+}
+
 std::uint64_t MouseReadings() {
   return mouse.readings;
 }
 
 bool PointerInPlay() {
   if (!mouse.shown || mouse.hide_area_active) return false;
-  return mouse.limits.left != 0 || mouse.limits.top != 0 ||
-         mouse.limits.right != kScreenWidth - 1 || mouse.limits.bottom != kScreenHeight - 1;
+  return mouse.limits != kWholeScreen;
 }
 
 bool PointerVisible() {
@@ -130,6 +127,10 @@ int PointerY() {
 }
 bool PointerAtMouse() {
   return ClampedX() == mouse.raw_x && ClampedY() == mouse.raw_y;
+}
+
+PointerArea PointerLimits() {
+  return mouse.limits;
 }
 
 void ResetMouse() {

@@ -113,6 +113,8 @@ void Start() {
   sdl::clock::Start();
   sdl::journal::Open(sdl::clock::TimeOfDayAtZero());
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // A finger is taken as a finger: the mouse SDL would make of it too would press twice.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   // The window's class matches the desktop entry's StartupWMClass.
   SDL_SetHint(SDL_HINT_APP_NAME, "zurpiloneros");
   setenv("SDL_VIDEO_X11_WMCLASS", "zurpiloneros", 0);

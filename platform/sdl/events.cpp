@@ -1,10 +1,10 @@
 // events.cpp -- window events and signals taken into the platform core
 #include "platform/sdl/events.h"
 
-#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "platform/core/core.h"
@@ -27,9 +27,10 @@ bool middle = false;
 bool right = false;
 // A game reads the mouse every tick, and a tick at the delays players choose is shorter.
 constexpr std::uint64_t kGameReadsWithinUs = 1'000'000;
-// What is left of the captured motion after whole picture pixels, so slow hands move too.
-double motion_x = 0;
-double motion_y = 0;
+// The window has the keyboard's focus, as its events tell.
+bool focused = false;
+// The finger that points, while one touches the screen: others touching too are ignored.
+std::optional<SDL_FingerID> finger;
 
 void AskToQuit(int) {
   quit_asked = true;
@@ -104,38 +105,49 @@ bool OnText(const SDL_TextInputEvent& event) {
   return !characters.empty();
 }
 
-// Captured, the pointer moves by the hand's motion from wherever the game's limits stopped
-// it; the core does the clamping.
-bool OnMotion(const SDL_MouseMotionEvent& event) {
-  if (SDL_GetRelativeMouseMode()) {
-    const double scale = window::PicturePointsPerWindowPoint();
-    motion_x += event.xrel * scale;
-    motion_y += event.yrel * scale;
-    const int dx = static_cast<int>(motion_x);
-    const int dy = static_cast<int>(motion_y);
-    motion_x -= dx;
-    motion_y -= dy;
-    journal::SetMousePosition(core::PointerX() + dx, core::PointerY() + dy);
-    return true;
-  }
+// The pointer is where the player points, in the window's points, on the board while held.
+bool PointAt(int window_x, int window_y) {
+  window::KeepHeld(window_x, window_y);
   int x = 0;
   int y = 0;
-  window::PicturePoint(event.x, event.y, x, y);
+  window::PicturePoint(window_x, window_y, x, y);
   journal::SetMousePosition(x, y);
   return true;
 }
 
-bool OnButton(const SDL_MouseButtonEvent& event) {
-  const bool down = event.state == SDL_PRESSED;
+bool OnMotion(const SDL_MouseMotionEvent& event) {
+  return PointAt(event.x, event.y);
+}
+
+bool Press(Uint8 button, bool down) {
   // A click that ends a pause is for the window, not for the game.
   if (clock::Paused()) {
     if (down) TogglePause();
     return false;
   }
-  if (event.button == SDL_BUTTON_LEFT) left = down;
-  if (event.button == SDL_BUTTON_MIDDLE) middle = down;
-  if (event.button == SDL_BUTTON_RIGHT) right = down;
+  if (button == SDL_BUTTON_LEFT) left = down;
+  if (button == SDL_BUTTON_MIDDLE) middle = down;
+  if (button == SDL_BUTTON_RIGHT) right = down;
   journal::SetMouseButtons(left, middle, right);
+  return true;
+}
+
+bool OnButton(const SDL_MouseButtonEvent& event) {
+  return Press(event.button, event.state == SDL_PRESSED);
+}
+
+// A finger on a touch screen is the left button at the point it touches.
+bool OnFinger(const SDL_TouchFingerEvent& event) {
+  if (finger.has_value() ? *finger != event.fingerId : event.type != SDL_FINGERDOWN) return false;
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window::Handle(), &width, &height);
+  PointAt(static_cast<int>(event.x * static_cast<float>(width)),
+          static_cast<int>(event.y * static_cast<float>(height)));
+  if (event.type == SDL_FINGERMOTION) return true;
+  const bool down = event.type == SDL_FINGERDOWN;
+  finger = down ? std::optional(event.fingerId) : std::nullopt;
+  Press(SDL_BUTTON_LEFT, down);
   return true;
 }
 
@@ -152,6 +164,8 @@ bool GameOn() {
 }
 
 void OnWindow(const SDL_WindowEvent& event) {
+  if (event.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused = true;
+  if (event.event == SDL_WINDOWEVENT_FOCUS_LOST) focused = false;
   if (event.event == SDL_WINDOWEVENT_EXPOSED || event.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
     window::Invalidate();
   }
@@ -161,17 +175,13 @@ void OnWindow(const SDL_WindowEvent& event) {
   }
 }
 
-// The pointer is held in the window while a game is on and the window has the focus; the
+// The pointer is held on the board while a game is on and the window has the focus; the
 // player's desktop gets it back otherwise.
-void CapturePointer() {
-  SDL_Window* handle = window::Handle();
-  if (handle == nullptr) return;
-  const bool focused = (SDL_GetWindowFlags(handle) & SDL_WINDOW_INPUT_FOCUS) != 0;
-  const bool wanted = GameOn() && focused && !clock::Paused();
-  if (wanted == (SDL_GetRelativeMouseMode() == SDL_TRUE)) return;
-  motion_x = 0;
-  motion_y = 0;
-  SDL_SetRelativeMouseMode(wanted ? SDL_TRUE : SDL_FALSE);
+void FollowTheGame() {
+  const bool game = GameOn();
+  // Clicks caught between readings belong to the game that is running, not to the next one.
+  if (!game) core::ForgetCaughtClicks();
+  window::HoldPointer(game && focused && !clock::Paused());
 }
 
 }  // namespace
@@ -190,7 +200,7 @@ void InstallSignalHandlers() {
 bool Handle(const SDL_Event& event) {
   // The player is there, and what they do may well sound: the speaker gets ready.
   if (event.type == SDL_KEYDOWN || event.type == SDL_MOUSEMOTION ||
-      event.type == SDL_MOUSEBUTTONDOWN) {
+      event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_FINGERDOWN) {
     audio::Wake();
   }
   switch (event.type) {
@@ -203,6 +213,10 @@ bool Handle(const SDL_Event& event) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       return OnButton(event.button);
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+      return OnFinger(event.tfinger);
     case SDL_WINDOWEVENT:
       OnWindow(event.window);
       return false;
@@ -218,7 +232,7 @@ bool Pump() {
   bool input = false;
   SDL_Event event;
   while (SDL_PollEvent(&event)) input = Handle(event) || input;
-  CapturePointer();
+  FollowTheGame();
   return input;
 }
 

@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "dist/icon_pixels.h"
@@ -61,6 +62,8 @@ struct Window {
   bool stale = true;  // the window must be drawn whatever it showed
   bool presented = false;
   std::uint64_t last_present = 0;
+  bool held = false;  // the system's pointer is held on held_rect
+  SDL_Rect held_rect{};
 };
 
 Window state;
@@ -316,19 +319,74 @@ SDL_Window* Handle() {
 
 namespace {
 
-// The window in points (as events give them) and in the renderer's pixels.
-struct Sizes {
-  int window_width = kWidth;
-  int window_height = kHeight;
-  int output_width = kWidth;
-  int output_height = kHeight;
+// One axis of the window: its points (as events give them), the renderer's pixels (more of
+// them on a high-density screen) and where the picture lies in those pixels.
+struct Axis {
+  int points = kWidth;
+  int pixels = kWidth;
+  int picture_at = 0;
+  int picture_size = kWidth;
+  int picture_pixels = kWidth;  // the 640 or 480 pixels of the game's screen
 };
 
-Sizes WindowSizes() {
-  Sizes sizes;
-  SDL_GetWindowSize(state.window, &sizes.window_width, &sizes.window_height);
-  SDL_GetRendererOutputSize(state.renderer, &sizes.output_width, &sizes.output_height);
-  return sizes;
+std::pair<Axis, Axis> Axes() {
+  Axis across;
+  Axis down{kHeight, kHeight, 0, kHeight, kHeight};
+  SDL_GetWindowSize(state.window, &across.points, &down.points);
+  SDL_GetRendererOutputSize(state.renderer, &across.pixels, &down.pixels);
+  const layout::Rect picture = CurrentLayout().picture;
+  across.picture_at = picture.x;
+  across.picture_size = picture.w;
+  down.picture_at = picture.y;
+  down.picture_size = picture.h;
+  return {across, down};
+}
+
+// The picture's pixel under a point; points on the bars go to the nearest edge.
+int PicturePixel(int point, const Axis& axis) {
+  const int pixel = Scaled(point, axis.pixels, std::max(1, axis.points));
+  return std::clamp(
+      Scaled(pixel - axis.picture_at, axis.picture_pixels, std::max(1, axis.picture_size)), 0,
+      axis.picture_pixels - 1);
+}
+
+// The first point whose picture pixel is at least that one (the points past the window's
+// edge when none is).
+int FirstPointReaching(int picture_pixel, const Axis& axis) {
+  int low = 0;
+  int high = axis.points;
+  while (low < high) {
+    const int middle = low + (high - low) / 2;
+    if (PicturePixel(middle, axis) >= picture_pixel) {
+      high = middle;
+    } else {
+      low = middle + 1;
+    }
+  }
+  return low;
+}
+
+// The window's points whose picture pixels lie within the pointer's limits.
+SDL_Rect HeldRect() {
+  const auto [across, down] = Axes();
+  const core::PointerArea limits = core::PointerLimits();
+  const int left = FirstPointReaching(limits.left, across);
+  const int top = FirstPointReaching(limits.top, down);
+  return {left, top, FirstPointReaching(limits.right + 1, across) - left,
+          FirstPointReaching(limits.bottom + 1, down) - top};
+}
+
+bool Same(const SDL_Rect& a, const SDL_Rect& b) {
+  return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+// The system's pointer to that point of the window. SDL warps within a window only where no
+// confinement holds the pointer, so the warp is the desktop's.
+void WarpTo(int x, int y) {
+  int window_x = 0;
+  int window_y = 0;
+  SDL_GetWindowPosition(state.window, &window_x, &window_y);
+  SDL_WarpMouseGlobal(window_x + x, window_y + y);
 }
 
 }  // namespace
@@ -339,19 +397,41 @@ void ToggleFullScreen() {
 }
 
 void PicturePoint(int window_x, int window_y, int& x, int& y) {
-  const Sizes sizes = WindowSizes();
-  const layout::Rect picture = CurrentLayout().picture;
-  // The window's points, in the output's pixels (more of them on a high-density screen).
-  const int output_x = Scaled(window_x, sizes.output_width, std::max(1, sizes.window_width));
-  const int output_y = Scaled(window_y, sizes.output_height, std::max(1, sizes.window_height));
-  x = std::clamp(Scaled(output_x - picture.x, kWidth, std::max(1, picture.w)), 0, kWidth - 1);
-  y = std::clamp(Scaled(output_y - picture.y, kHeight, std::max(1, picture.h)), 0, kHeight - 1);
+  const auto [across, down] = Axes();
+  x = PicturePixel(window_x, across);
+  y = PicturePixel(window_y, down);
 }
 
-double PicturePointsPerWindowPoint() {
-  const Sizes sizes = WindowSizes();
-  return static_cast<double>(kWidth) * sizes.output_width /
-         (std::max(1, CurrentLayout().picture.w) * std::max(1, sizes.window_width));
+void HoldPointer(bool hold) {
+  if (state.window == nullptr) return;
+  const SDL_Rect wanted = hold ? HeldRect() : SDL_Rect{};
+  if (hold == state.held && (!hold || Same(wanted, state.held_rect))) return;
+  const bool starts = hold && !state.held;
+  SDL_SetWindowMouseRect(state.window, hold ? &wanted : nullptr);
+  if (hold != state.held) SDL_SetWindowMouseGrab(state.window, hold ? SDL_TRUE : SDL_FALSE);
+  state.held = hold;
+  state.held_rect = wanted;
+  // A pointer at rest outside the board is brought onto it: no motion may ever come.
+  if (starts) {
+    int x = 0;
+    int y = 0;
+    SDL_GetMouseState(&x, &y);
+    KeepHeld(x, y);
+  }
+}
+
+void KeepHeld(int& x, int& y) {
+  if (!state.held) return;
+  const SDL_Rect& rect = state.held_rect;
+  const bool inside =
+      x > rect.x && x < rect.x + rect.w - 1 && y > rect.y && y < rect.y + rect.h - 1;
+  if (inside || rect.w <= 0 || rect.h <= 0) return;
+  // The confinement stops a mouse's motion, but an absolute pointer (a tablet, a touch screen,
+  // a virtual machine's or a remote desktop's) jumps past it: SDL reports it on the edge, where
+  // it is put.
+  x = std::clamp(x, rect.x, rect.x + rect.w - 1);
+  y = std::clamp(y, rect.y, rect.y + rect.h - 1);
+  WarpTo(x, y);
 }
 
 void ShowInTitle(const std::string& message) {
@@ -369,10 +449,8 @@ void Invalidate() {
 
 void ShowPointer() {
   if (state.window == nullptr) return;
-  // Where a limit holds the pointer back, the mouse is elsewhere, and while the window holds
-  // the pointer SDL hides the system's cursor: our drawn arrow shows it then.
-  bool system =
-      core::PointerVisible() && core::PointerAtMouse() && SDL_GetRelativeMouseMode() == SDL_FALSE;
+  // Where a limit holds the pointer back, the mouse is elsewhere: our drawn arrow shows it then.
+  bool system = core::PointerVisible() && core::PointerAtMouse();
   if (system) {
     const layout::Layout fit = CurrentLayout();
     system = SystemCursor(std::max(1, (fit.picture.w + kWidth / 2) / kWidth)) != nullptr;

@@ -18,8 +18,14 @@ void ToggleFullScreen();
 // The picture's pixel under a point of the window; points on the bars around the picture
 // go to its nearest edge.
 void PicturePoint(int window_x, int window_y, int& x, int& y);
-// How many picture pixels one point of the window stands for.
-double PicturePointsPerWindowPoint();
+// Holds the system's pointer on the window's points over the pointer's limits, the mouse
+// grabbed so that no click lands in another program; or lets it go. Follows the layout:
+// call it whenever events were taken.
+void HoldPointer(bool hold);
+// While the pointer is held, a point of the window off the held points (or on their edge, where
+// SDL puts a pointer that is off them) goes to the nearest held point, and the system's
+// pointer with it.
+void KeepHeld(int& x, int& y);
 // Says something in the title ("Zurpiloneros - sin sonido") for two seconds; an empty
 // message gives the plain title back at once.
 void ShowInTitle(const std::string& message);

@@ -25,6 +25,7 @@ using sdl_testing::Button;
 using sdl_testing::KeyDown;
 using sdl_testing::Motion;
 using sdl_testing::Push;
+using sdl_testing::WindowEvent;
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
@@ -190,6 +191,134 @@ std::thread Later(int milliseconds, std::vector<SDL_Event> events) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
     for (SDL_Event event : events) SDL_PushEvent(&event);
   });
+}
+
+// A game as the device sees one: the pointer shown within the board's limits, read often.
+void StartAGame() {
+  platform::SetVideoMode(platform::kGraphicsMode);
+  platform::MouseReset();
+  platform::ShowMouse(true);
+  platform::SetMouseLimits(164, 476, 84, 396);
+}
+
+// The menu hides the pointer over the board, and reads the mouse no more.
+void BackToTheMenu() {
+  platform::HideMouseIn(164, 84, 476, 396);
+  platform::device::PollInput();
+}
+
+bool Same(const SDL_Rect* a, const SDL_Rect& b) {
+  return a != nullptr && a->x == b.x && a->y == b.y && a->w == b.w && a->h == b.h;
+}
+
+// The system's pointer is held on the board's points, at every size of the window, and
+// a pointer that jumps off them (a tablet, a touch screen) reads on the board's edge.
+TEST_F(SdlDevice, DuringAGameThePointerIsHeldOnTheBoard) {
+  struct Case {
+    int width, height;
+    SDL_Rect board;
+  };
+  SDL_Window* window = platform::sdl::window::Handle();
+  for (const Case& c :
+       {Case{kWidth, kHeight, {164, 84, 313, 313}},
+        Case{1366, 768, {363 + 164, 144 + 84, 313, 313}}, Case{1280, 960, {328, 168, 626, 626}}}) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+    SDL_SetWindowSize(window, c.width, c.height);
+    SDL_PumpEvents();
+    StartAGame();
+    Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    platform::MouseState state;
+    platform::ReadMouse(state);
+    platform::device::PollInput();
+    EXPECT_TRUE(Same(SDL_GetWindowMouseRect(window), c.board));
+    EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_MOUSE_GRABBED, 0u);
+    ExpectMotionsRead({{c.board.x - 30, c.board.y + c.board.h + 9, 164, 396},
+                       {c.board.x + c.board.w / 2, c.board.y, 320, 84}});
+    Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    Push(KeyDown(SDLK_PAUSE));  // ends the pause the focus loss began
+    platform::device::PollInput();
+    EXPECT_EQ(SDL_GetWindowMouseRect(window), nullptr) << "held without the focus";
+    Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    platform::ReadMouse(state);
+    EXPECT_TRUE(Same(SDL_GetWindowMouseRect(window), c.board));
+    BackToTheMenu();
+    EXPECT_EQ(SDL_GetWindowMouseRect(window), nullptr) << "held in the menu";
+    EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_MOUSE_GRABBED, 0u);
+  }
+  SDL_SetWindowSize(window, kWidth, kHeight);
+  SDL_PumpEvents();
+}
+
+// A game pauses when the window loses the focus, and the pointer is let go; in the menu
+// nothing pauses.
+TEST_F(SdlDevice, LosingTheFocusPausesAGameNotTheMenu) {
+  StartAGame();
+  BackToTheMenu();
+  Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+  platform::device::PollInput();
+  EXPECT_FALSE(clock::Paused()) << "the menu paused";
+
+  StartAGame();
+  platform::MouseState state;
+  platform::ReadMouse(state);
+  Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+  // What the player does back in the window.
+  std::thread hand = Later(50, {WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), KeyDown(SDLK_PAUSE)});
+  const std::uint64_t elapsed = clock::Elapsed();
+  const std::uint64_t now = clock::Now();
+  platform::device::PollInput();
+  hand.join();
+  EXPECT_FALSE(clock::Paused());
+  // The poll stood still in the pause the focus loss began, until Pause ended it.
+  EXPECT_GE((clock::Elapsed() - elapsed) - (clock::Now() - now), 40'000u);
+}
+
+// With clicks caught between readings, a click made in the menu is not the next game's.
+TEST_F(SdlDevice, ACaughtClickBelongsToTheGameItWasMadeIn) {
+  platform::core::SetCatchClicks(true);
+  StartAGame();
+  BackToTheMenu();
+  Push(Button(SDL_BUTTON_LEFT, true));
+  Push(Button(SDL_BUTTON_LEFT, false));
+  platform::device::PollInput();
+  StartAGame();
+  platform::MouseState state;
+  platform::ReadMouse(state);
+  EXPECT_FALSE(state.left) << "the menu's click hit in the game";
+  Push(Button(SDL_BUTTON_LEFT, true));
+  Push(Button(SDL_BUTTON_LEFT, false));
+  platform::ReadMouse(state);
+  EXPECT_TRUE(state.left) << "a click between two readings of the game was lost";
+}
+
+SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+  SDL_Event event{};
+  event.type = type;
+  event.tfinger.fingerId = id;
+  event.tfinger.x = x;
+  event.tfinger.y = y;
+  return event;
+}
+
+// A finger is the left button where it touches; a second finger is not another pointer.
+TEST_F(SdlDevice, AFingerIsTheLeftButtonWhereItTouches) {
+  platform::MouseState state;
+  Push(Finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f));
+  platform::ReadMouse(state);
+  EXPECT_TRUE(state.left);
+  EXPECT_EQ(state.x, 320);
+  EXPECT_EQ(state.y, 120);
+  Push(Finger(SDL_FINGERDOWN, 8, 0.1f, 0.1f));
+  Push(Finger(SDL_FINGERMOTION, 8, 0.2f, 0.2f));
+  Push(Finger(SDL_FINGERUP, 8, 0.2f, 0.2f));
+  Push(Finger(SDL_FINGERMOTION, 7, 0.75f, 0.5f));
+  platform::ReadMouse(state);
+  EXPECT_TRUE(state.left);
+  EXPECT_EQ(state.x, 480);
+  EXPECT_EQ(state.y, 240);
+  Push(Finger(SDL_FINGERUP, 7, 0.75f, 0.5f));
+  platform::ReadMouse(state);
+  EXPECT_FALSE(state.left);
 }
 
 // A tick paused in the middle lasts its length plus the pause; the device's clock stood

@@ -57,6 +57,13 @@ inline SDL_Event Button(Uint8 button, bool down) {
   return event;
 }
 
+inline SDL_Event WindowEvent(SDL_WindowEventID id) {
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = static_cast<Uint8>(id);
+  return event;
+}
+
 inline void Push(SDL_Event event) {
   ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
 }
