@@ -1,10 +1,11 @@
 #!/bin/sh
 # install_play_test.sh -- the installed game started by its launcher in a real window (Xvfb):
-# through the title and the story, Escape in the menu, and records.txt is the player's
+# the window is the one the menu entry names, through the title and the story, Escape in the
+# menu, and records.txt is the player's
 # usage: install_play_test.sh STAGING_DIR
 set -eu
 . "$(dirname "$0")/x_session.sh"
-need_x_tools
+need_x_tools xprop
 staging=$1
 
 work=$(mktemp -d)
@@ -15,6 +16,12 @@ XDG_DATA_HOME=$work/data SDL_AUDIODRIVER=dummy timeout 120 "$staging/usr/bin/zur
   >"$work/output" 2>&1 &
 game=$!
 game_window
+# A desktop's menu tells its entry's window by the class its StartupWMClass names.
+entry=$staging/usr/share/applications/io.github.zurpiloneros.desktop
+wanted=$(sed -n 's/^StartupWMClass=//p' "$entry")
+[ -n "$wanted" ] || fail "the menu entry names no StartupWMClass"
+class=$(xprop -id "$window" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = ".*", "\(.*\)"$/\1/p')
+[ "$class" = "$wanted" ] || fail "the window's class is '$class', the menu entry's StartupWMClass '$wanted'"
 keys space space Escape  # the title, the story (read after its melody), the menu
 wait_game_end "$game"
 [ "$exit_status" -eq 0 ] || { cat "$work/output"; fail "the game ended with status $exit_status"; }
