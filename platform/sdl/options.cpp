@@ -185,10 +185,14 @@ bool ApplyLine(std::string_view line, Settings& settings, std::string& warning) 
   return false;
 }
 
+// The name messages give the program: the one its launcher was called by, which sh can't put
+// in the game's argv[0], or else argv[0]; either without its folder.
 std::string ProgramName(const char* argv0) {
-  if (argv0 == nullptr || *argv0 == '\0') return "juego";
-  const char* slash = std::strrchr(argv0, '/');
-  return slash == nullptr ? argv0 : slash + 1;
+  const char* called = std::getenv("ZURPILONEROS_PROGRAM_NAME");
+  const char* name = called != nullptr && *called != '\0' ? called : argv0;
+  if (name == nullptr || *name == '\0') return "juego";
+  const char* slash = std::strrchr(name, '/');
+  return slash == nullptr ? name : slash + 1;
 }
 
 // The settings file's text; false when it exists and can't be read, with why.

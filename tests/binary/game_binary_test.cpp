@@ -339,6 +339,30 @@ TEST_F(GameBinary, AWrongOptionIsOneLineAndUsageWithStatus2) {
   }
 }
 
+// The launcher passes the name the player called it by, since sh can't set the game's argv[0]:
+// the messages and the usage give it without its folder, and the binary's own name without it.
+TEST_F(GameBinary, MessagesNameTheProgramAsThePlayerCalledIt) {
+  struct Case {
+    const char* program_name;  // as the launcher sets it; nullptr: no launcher
+    std::string name;
+  };
+  for (const Case& c : {Case{nullptr, "juego"}, Case{"", "juego"},
+                        Case{"/usr/games/zurpiloneros", "zurpiloneros"}, Case{"zurp", "zurp"}}) {
+    SCOPED_TRACE(c.program_name == nullptr ? "(unset)" : c.program_name);
+    GameProcess wrong(
+        {.video_driver = "dummy", .program_name = c.program_name, .arguments = {"--bogus"}});
+    const std::string err = wrong.Wait().err;
+    EXPECT_TRUE(err.starts_with(c.name + ": unknown option '--bogus'")) << err;
+    EXPECT_NE(err.find("\nusage: " + c.name + " [OPTION]... (" + c.name + " --help lists them)"),
+              std::string::npos)
+        << err;
+    GameProcess help(
+        {.video_driver = "dummy", .program_name = c.program_name, .arguments = {"--help"}});
+    const std::string out = help.Wait().out;
+    EXPECT_TRUE(out.starts_with("usage: " + c.name + " [OPTION]...\n")) << out.substr(0, 80);
+  }
+}
+
 // A settings file that can't be read, or a line of it, is one warning; the game plays on.
 TEST_F(GameBinary, ABadSettingsFileIsAWarningAndTheGamePlays) {
   std::filesystem::create_directories("config/zurpiloneros");
