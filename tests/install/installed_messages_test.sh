@@ -33,6 +33,9 @@ answers 2 "zurpiloneros: unknown option '--bogus'" "$usr/bin/zurpiloneros" --bog
 [ "$(sed -n 2p "$work/err")" = "usage: zurpiloneros [OPTION]... (zurpiloneros --help lists them)" ] ||
   fail "the usage line is '$(sed -n 2p "$work/err")'"
 answers 0 "usage: zurpiloneros [OPTION]..." "$usr/bin/zurpiloneros" --help
+# The flags take no value, whether the launcher or the game answers them alone.
+answers 2 "zurpiloneros: --window takes no value" "$usr/bin/zurpiloneros" --window=yes
+answers 2 "zurpiloneros: --help takes no value" "$usr/bin/zurpiloneros" --help=x
 answers 2 "zurp: --scale: bad value '0'" "$work/bin/zurp" --scale 0
 answers 0 "usage: zurp [OPTION]..." "$work/bin/zurp" --help
 answers 1 "zurp: HOME is not set" env -u HOME XDG_DATA_HOME= "$work/bin/zurp"
