@@ -306,6 +306,11 @@ Request ParseCommandLine(std::span<const std::string_view> arguments, Settings& 
 
 void ApplySettingsFile(std::string_view text, std::string_view file_name, Settings& settings,
                        std::vector<std::string>& warnings) {
+  // Some editors begin a UTF-8 file with a byte-order mark; it is no part of the first line.
+  if (constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+      text.starts_with(kByteOrderMark)) {
+    text.remove_prefix(kByteOrderMark.size());
+  }
   int number = 0;
   while (!text.empty()) {
     ++number;

@@ -367,17 +367,21 @@ TEST_F(GameBinary, MessagesNameTheProgramAsThePlayerCalledIt) {
 TEST_F(GameBinary, ABadSettingsFileIsAWarningAndTheGamePlays) {
   std::filesystem::create_directories("config/zurpiloneros");
   struct Case {
-    bool unreadable;  // a folder where the file should be
+    const char* text;  // nullptr: a folder where the file should be
     const char* warning;
   };
-  for (const Case c : {Case{false, "config/zurpiloneros/zurpiloneros.conf:2: unknown key 'size'"},
-                       Case{true, "config/zurpiloneros/zurpiloneros.conf: Is a directory"}}) {
+  for (const Case c : {Case{"mute = yes\nsize = 3\n",
+                            "config/zurpiloneros/zurpiloneros.conf:2: unknown key 'size'"},
+                       // A byte-order mark that an editor put first spoils no line.
+                       Case{"\xEF\xBB\xBFmute = yes\r\nsize = 3\r\n",
+                            "config/zurpiloneros/zurpiloneros.conf:2: unknown key 'size'"},
+                       Case{nullptr, "config/zurpiloneros/zurpiloneros.conf: Is a directory"}}) {
     SCOPED_TRACE(c.warning);
     std::filesystem::remove_all("config/zurpiloneros/zurpiloneros.conf");
-    if (c.unreadable) {
+    if (c.text == nullptr) {
       std::filesystem::create_directory("config/zurpiloneros/zurpiloneros.conf");
     } else {
-      WriteFile("config/zurpiloneros/zurpiloneros.conf", "mute = yes\nsize = 3\n");
+      WriteFile("config/zurpiloneros/zurpiloneros.conf", c.text);
     }
     const Ending ending = SignalAtTheTitle({.video_driver = "dummy"}, SIGTERM);
     EXPECT_TRUE(ending.exited && ending.status == 0) << Describe(ending);

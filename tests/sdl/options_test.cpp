@@ -203,6 +203,17 @@ TEST(SettingsFile, KeysCommentsAndBlanks) {
   EXPECT_TRUE(settings.catch_clicks);
 }
 
+// Editors on some systems begin the file with a byte-order mark; only at the start is it one.
+TEST(SettingsFile, AByteOrderMarkAtTheStartIsNoPartOfTheFirstLine) {
+  Settings settings;
+  std::vector<std::string> warnings;
+  ApplySettingsFile("\xEF\xBB\xBFmute = yes\r\n\xEF\xBB\xBFscale = 2\r\n", "f", settings, warnings);
+  EXPECT_TRUE(settings.mute);
+  EXPECT_EQ(settings.scale, 0);
+  ASSERT_EQ(warnings.size(), 1u) << testing::PrintToString(warnings);
+  EXPECT_TRUE(warnings[0].starts_with("f:2: unknown key")) << warnings[0];
+}
+
 TEST(SettingsFile, ALineItCannotTakeIsOneWarningAndKeepsTheDefault) {
   struct Case {
     std::string_view line;
