@@ -349,7 +349,7 @@ std::string Help(std::string_view program) {
       "  F11, Alt+Enter  full screen or window\n"
       "  Pause           pause, and again (or a click) to go on\n"
       "  F9              sound off or on\n"
-      "  F12             screenshot (zurpiloneros-NNN.png in the game's folder)\n";
+      "  F12             screenshot (zurpiloneros-NNN.png in the folder the game plays in)\n";
   return text;
 }
 
