@@ -9,6 +9,8 @@ usr=$1/usr
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
+# A game that took a command line it should refuse ends at once without a display.
+unset DISPLAY WAYLAND_DISPLAY
 # A command of another name, as a player's own link to the launcher.
 mkdir "$work/bin"
 ln -s "$usr/bin/zurpiloneros" "$work/bin/zurp"
