@@ -15,11 +15,18 @@ namespace {
 
 constexpr std::string_view kYesNo = "yes or no";
 
+// How the command line gives an option's value.
+enum class Form {
+  kValue,   // --name VALUE or --name=VALUE
+  kSwitch,  // yes or no: --name alone is yes, else --name=yes or --name=no
+};
+
 // An option of the command line, and the key of the same name in the settings file.
 struct Option {
   std::string_view name;
-  std::string_view command_line;  // how the command line gives it
-  std::string_view valid;         // the values it takes, for messages and help
+  Form form;
+  std::string_view value_name;  // the value in help's forms: N, integer|sharp...
+  std::string_view valid;       // the values it takes, for messages and help
   std::string_view default_value;
   std::string_view help;
   bool (*apply)(std::string_view value, Settings& settings);  // false: a bad value
@@ -67,49 +74,45 @@ bool ApplyRenderer(std::string_view value, Settings& settings) {
 }
 
 constexpr std::array<Option, 7> kOptions = {{
-    {"fullscreen", "--fullscreen, --window", kYesNo, "no", "start in full screen, or in a window",
+    {"fullscreen", Form::kSwitch, "yes|no", kYesNo, "no", "start in full screen (no: in a window)",
      [](std::string_view v, Settings& s) { return YesNo(v, s.fullscreen); }},
-    {"scale", "--scale N", "a whole number from 1 to 16", "the largest that fits",
+    {"scale", Form::kValue, "N", "a whole number from 1 to 16", "the largest that fits",
      "the window's size, in multiples of 640 x 480", ApplyScale},
-    {"scaling", "--scaling integer|sharp", "integer or sharp",
+    {"scaling", Form::kValue, "integer|sharp", "integer or sharp",
      "integer in a window, sharp in full screen",
      "integer: whole multiples only; sharp: the largest whole multiple, smoothed to fill",
      ApplyScaling},
-    {"mute", "--mute", kYesNo, "no", "no sound",
+    {"mute", Form::kSwitch, "yes|no", kYesNo, "no", "no sound",
      [](std::string_view v, Settings& s) { return YesNo(v, s.mute); }},
-    {"pause-on-focus-loss", "--pause-on-focus-loss yes|no", kYesNo, "yes",
+    {"pause-on-focus-loss", Form::kValue, "yes|no", kYesNo, "yes",
      "pause a game when the window loses focus",
      [](std::string_view v, Settings& s) { return YesNo(v, s.pause_on_focus_loss); }},
-    {"catch-clicks", "--catch-clicks yes|no", kYesNo, "no",
+    {"catch-clicks", Form::kValue, "yes|no", kYesNo, "no",
      "count a click that falls between two mouse readings",
      [](std::string_view v, Settings& s) { return YesNo(v, s.catch_clicks); }},
-    {"renderer", "--renderer auto|software|accelerated", "auto, software or accelerated", "auto",
+    {"renderer", Form::kValue, "auto|software|accelerated", "auto, software or accelerated", "auto",
      "what draws the window; auto: the GPU where there is one, else software without GL",
      ApplyRenderer},
 }};
 
-// Command-line flags that stand for an option's value.
+// Command-line words that take no value: a request of their own, or one option's value.
 struct Flag {
   std::string_view name;
-  std::string_view option;
+  Request request;
+  std::string_view option;  // with kPlay: the option it sets, to value
   std::string_view value;
+  std::string_view help;
 };
 constexpr std::array<Flag, 3> kFlags = {{
-    {"fullscreen", "fullscreen", "yes"},
-    {"window", "fullscreen", "no"},
-    {"mute", "mute", "yes"},
+    {"window", Request::kPlay, "fullscreen", "no", "start in a window"},
+    {"help", Request::kHelp, {}, {}, "this text"},
+    {"version", Request::kVersion, {}, {}, "the game's version"},
 }};
 
-const Option* Find(std::string_view name) {
-  for (const Option& option : kOptions) {
-    if (option.name == name) return &option;
-  }
-  return nullptr;
-}
-
-const Flag* FindFlag(std::string_view name) {
-  for (const Flag& flag : kFlags) {
-    if (flag.name == name) return &flag;
+template <typename Entry, std::size_t size>
+const Entry* Named(const std::array<Entry, size>& table, std::string_view name) {
+  for (const Entry& entry : table) {
+    if (entry.name == name) return &entry;
   }
   return nullptr;
 }
@@ -119,44 +122,92 @@ std::string BadValue(const Option& option, std::string_view value, std::string_v
          std::string(option.name) + " (valid: " + std::string(option.valid) + ")";
 }
 
-std::string KnownOptions() {
-  std::string names;
-  for (const Flag& flag : kFlags) names += " --" + std::string(flag.name);
-  for (const Option& option : kOptions) {
-    if (FindFlag(option.name) == nullptr) names += " --" + std::string(option.name);
-  }
-  return names + " --help --version";
+std::string Dashed(std::string_view name) {
+  return "--" + std::string(name);
 }
 
-// One word of the command line at index i (and its value after it); false with error.
-bool ParseOption(std::span<const std::string_view> arguments, std::size_t& i, Settings& settings,
+// "--a, --b and --c"
+std::string Listed(const std::vector<std::string_view>& names) {
+  std::string text;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) text += i + 1 == names.size() ? " and " : ", ";
+    text += Dashed(names[i]);
+  }
+  return text;
+}
+
+std::vector<std::string_view> AllNames() {
+  std::vector<std::string_view> names;
+  for (const Option& option : kOptions) names.push_back(option.name);
+  for (const Flag& flag : kFlags) names.push_back(flag.name);
+  return names;
+}
+
+// A word that takes no value: what it asks for, or kError when it came with one.
+Request ApplyFlag(const Flag& flag, std::optional<std::string_view> value, Settings& settings,
+                  std::string& error) {
+  if (value) {
+    error = Dashed(flag.name) + " takes no value";
+    return Request::kError;
+  }
+  if (flag.request == Request::kPlay) Named(kOptions, flag.option)->apply(flag.value, settings);
+  return flag.request;
+}
+
+// An option at index i, its value after an = or else the next word (a switch: yes); false
+// with error.
+bool ApplyOption(const Option& option, std::optional<std::string_view> value,
+                 std::span<const std::string_view> arguments, std::size_t& i, Settings& settings,
                  std::string& error) {
+  if (!value && option.form == Form::kSwitch) value = "yes";
+  if (!value) {
+    if (i + 1 == arguments.size()) {
+      error = Dashed(option.name) + " needs a value (valid: " + std::string(option.valid) + ")";
+      return false;
+    }
+    value = arguments[++i];
+  }
+  if (option.apply(*value, settings)) return true;
+  error = BadValue(option, *value, Dashed(option.name));
+  return false;
+}
+
+// A word at index i that is no option; after a switch, the form its value wanted.
+std::string Unexpected(std::span<const std::string_view> arguments, std::size_t i) {
+  const std::string word(arguments[i]);
+  std::string error = "unexpected argument '" + word + "'";
+  const Option* before = i > 0 && arguments[i - 1].starts_with("--")
+                             ? Named(kOptions, arguments[i - 1].substr(2))
+                             : nullptr;
+  if (before != nullptr && before->form == Form::kSwitch) {
+    const std::string name = Dashed(before->name);
+    error += " (" + name + " takes its value after an =: " + name + "=" + word + ")";
+  }
+  return error;
+}
+
+// One word of the command line at index i (and its value after it): what it asks for.
+Request ParseWord(std::span<const std::string_view> arguments, std::size_t& i, Settings& settings,
+                  std::string& error) {
   const std::string_view word = arguments[i];
+  if (!word.starts_with("--") || word == "--") {
+    error = Unexpected(arguments, i);
+    return Request::kError;
+  }
   std::string_view name = word.substr(2);
   std::optional<std::string_view> value;
   if (const auto equals = name.find('='); equals != std::string_view::npos) {
     value = name.substr(equals + 1);
     name = name.substr(0, equals);
   }
-  if (const Flag* flag = FindFlag(name); flag != nullptr && !value) {
-    return Find(flag->option)->apply(flag->value, settings);
-  }
-  const Option* option = Find(name);
+  if (const Flag* flag = Named(kFlags, name)) return ApplyFlag(*flag, value, settings, error);
+  const Option* option = Named(kOptions, name);
   if (option == nullptr) {
-    error = "unknown option '" + std::string(word) + "' (valid:" + KnownOptions() + ")";
-    return false;
+    error = "unknown option '" + std::string(word) + "' (valid: " + Listed(AllNames()) + ")";
+    return Request::kError;
   }
-  if (!value) {
-    if (i + 1 == arguments.size()) {
-      error =
-          "--" + std::string(name) + " needs a value (valid: " + std::string(option->valid) + ")";
-      return false;
-    }
-    value = arguments[++i];
-  }
-  if (option->apply(*value, settings)) return true;
-  error = BadValue(*option, *value, "--" + std::string(name));
-  return false;
+  return ApplyOption(*option, value, arguments, i, settings, error) ? Request::kPlay
+                                                                    : Request::kError;
 }
 
 std::string_view Trimmed(std::string_view text) {
@@ -164,6 +215,27 @@ std::string_view Trimmed(std::string_view text) {
   if (first == std::string_view::npos) return {};
   const auto last = text.find_last_not_of(" \t\r");
   return text.substr(first, last - first + 1);
+}
+
+// How the command line gives the option: "--scale N, --scale=N", "--mute, --mute=yes|no".
+std::string Forms(const Option& option) {
+  const std::string name = Dashed(option.name);
+  const std::string value(option.value_name);
+  const std::string alone = option.form == Form::kSwitch ? name : name + " " + value;
+  return alone + ", " + name + "=" + value;
+}
+
+// The one rule of the forms, with the switches and the flags of the tables.
+std::string FormsRule() {
+  std::vector<std::string_view> switches;
+  for (const Option& option : kOptions) {
+    if (option.form == Form::kSwitch) switches.push_back(option.name);
+  }
+  std::vector<std::string_view> flags;
+  for (const Flag& flag : kFlags) flags.push_back(flag.name);
+  return "An option's value is the next word or follows an = (--scale 2, --scale=2);\n" +
+         Listed(switches) + " alone mean yes, and take yes or no only after an =;\n" +
+         Listed(flags) + " take no value.\n";
 }
 
 // One line of the settings file; false with the fault in warning.
@@ -175,7 +247,7 @@ bool ApplyLine(std::string_view line, Settings& settings, std::string& warning) 
   }
   const std::string_view key = Trimmed(line.substr(0, equals));
   const std::string_view value = Trimmed(line.substr(equals + 1));
-  const Option* option = Find(key);
+  const Option* option = Named(kOptions, key);
   if (option == nullptr) {
     warning = "unknown key '" + std::string(key) + "'";
     return false;
@@ -185,10 +257,14 @@ bool ApplyLine(std::string_view line, Settings& settings, std::string& warning) 
   return false;
 }
 
+// The name messages give the program: the one its launcher was called by, which sh can't put
+// in the game's argv[0], or else argv[0]; either without its folder.
 std::string ProgramName(const char* argv0) {
-  if (argv0 == nullptr || *argv0 == '\0') return "juego";
-  const char* slash = std::strrchr(argv0, '/');
-  return slash == nullptr ? argv0 : slash + 1;
+  const char* called = std::getenv("ZURPILONEROS_PROGRAM_NAME");
+  const char* name = called != nullptr && *called != '\0' ? called : argv0;
+  if (name == nullptr || *name == '\0') return "juego";
+  const char* slash = std::strrchr(name, '/');
+  return slash == nullptr ? name : slash + 1;
 }
 
 // The settings file's text; false when it exists and can't be read, with why.
@@ -220,20 +296,21 @@ Scaling Settings::ScalingFor(bool full_screen) const {
 Request ParseCommandLine(std::span<const std::string_view> arguments, Settings& settings,
                          std::string& error) {
   for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string_view word = arguments[i];
-    if (word == "--help") return Request::kHelp;
-    if (word == "--version") return Request::kVersion;
-    if (!word.starts_with("--") || word == "--") {
-      error = "unexpected argument '" + std::string(word) + "'";
-      return Request::kError;
+    if (const Request request = ParseWord(arguments, i, settings, error);
+        request != Request::kPlay) {
+      return request;
     }
-    if (!ParseOption(arguments, i, settings, error)) return Request::kError;
   }
   return Request::kPlay;
 }
 
 void ApplySettingsFile(std::string_view text, std::string_view file_name, Settings& settings,
                        std::vector<std::string>& warnings) {
+  // Some editors begin a UTF-8 file with a byte-order mark; it is no part of the first line.
+  if (constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+      text.starts_with(kByteOrderMark)) {
+    text.remove_prefix(kByteOrderMark.size());
+  }
   int number = 0;
   while (!text.empty()) {
     ++number;
@@ -251,23 +328,28 @@ void ApplySettingsFile(std::string_view text, std::string_view file_name, Settin
 std::string Help(std::string_view program) {
   std::string text = "usage: " + std::string(program) +
                      " [OPTION]...\n"
-                     "Zurpiloneros: smash the enemies before they spoil every computer.\n\n"
-                     "Options:\n";
+                     "Zurpiloneros: smash the enemies before they spoil every computer.\n\n" +
+                     FormsRule() + "\nOptions:\n";
   for (const Option& option : kOptions) {
-    text += "  " + std::string(option.command_line) + "\n      " + std::string(option.help) +
+    text += "  " + Forms(option) + "\n      " + std::string(option.help) +
             "\n      file: " + std::string(option.name) + " = " + std::string(option.valid) +
             "; default: " + std::string(option.default_value) + "\n";
   }
+  for (const Flag& flag : kFlags) {
+    const std::string name = Dashed(flag.name);
+    text += "  " + name + std::string(11 - name.size(), ' ') + std::string(flag.help);
+    if (flag.request == Request::kPlay)
+      text += " (" + Dashed(flag.option) + "=" + std::string(flag.value) + ")";
+    text += "\n";
+  }
   text +=
-      "  --help     this text\n"
-      "  --version  the game's version\n\n"
-      "Settings file: $XDG_CONFIG_HOME/zurpiloneros/zurpiloneros.conf\n"
+      "\nSettings file: $XDG_CONFIG_HOME/zurpiloneros/zurpiloneros.conf\n"
       "(~/.config/zurpiloneros/zurpiloneros.conf); the command line wins.\n\n"
       "Keys in the window:\n"
       "  F11, Alt+Enter  full screen or window\n"
       "  Pause           pause, and again (or a click) to go on\n"
       "  F9              sound off or on\n"
-      "  F12             screenshot (zurpiloneros-NNN.png in the game's folder)\n";
+      "  F12             screenshot (zurpiloneros-NNN.png in the folder the game plays in)\n";
   return text;
 }
 

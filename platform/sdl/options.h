@@ -41,8 +41,10 @@ inline constexpr int kMaxScale = 16;
 // What a command line asks of the program.
 enum class Request { kPlay, kHelp, kVersion, kError };
 
-// Applies the command line (without the program's name) over settings; on kError, error
-// is one line naming the fault and the valid values.
+// Applies the command line (without the program's name) over settings. An option's value is
+// the next word or follows an =; a yes/no switch alone is yes and takes a value only after an
+// =; --window, --help and --version take none. On kError, error is one line naming the fault
+// and the valid values.
 Request ParseCommandLine(std::span<const std::string_view> arguments, Settings& settings,
                          std::string& error);
 // Applies a settings file's text over settings. Each line it cannot take becomes one

@@ -339,21 +339,49 @@ TEST_F(GameBinary, AWrongOptionIsOneLineAndUsageWithStatus2) {
   }
 }
 
+// The launcher passes the name the player called it by, since sh can't set the game's argv[0]:
+// the messages and the usage give it without its folder, and the binary's own name without it.
+TEST_F(GameBinary, MessagesNameTheProgramAsThePlayerCalledIt) {
+  struct Case {
+    const char* program_name;  // as the launcher sets it; nullptr: no launcher
+    std::string name;
+  };
+  for (const Case& c : {Case{nullptr, "juego"}, Case{"", "juego"},
+                        Case{"/usr/games/zurpiloneros", "zurpiloneros"}, Case{"zurp", "zurp"}}) {
+    SCOPED_TRACE(c.program_name == nullptr ? "(unset)" : c.program_name);
+    GameProcess wrong(
+        {.video_driver = "dummy", .program_name = c.program_name, .arguments = {"--bogus"}});
+    const std::string err = wrong.Wait().err;
+    EXPECT_TRUE(err.starts_with(c.name + ": unknown option '--bogus'")) << err;
+    EXPECT_NE(err.find("\nusage: " + c.name + " [OPTION]... (" + c.name + " --help lists them)"),
+              std::string::npos)
+        << err;
+    GameProcess help(
+        {.video_driver = "dummy", .program_name = c.program_name, .arguments = {"--help"}});
+    const std::string out = help.Wait().out;
+    EXPECT_TRUE(out.starts_with("usage: " + c.name + " [OPTION]...\n")) << out.substr(0, 80);
+  }
+}
+
 // A settings file that can't be read, or a line of it, is one warning; the game plays on.
 TEST_F(GameBinary, ABadSettingsFileIsAWarningAndTheGamePlays) {
   std::filesystem::create_directories("config/zurpiloneros");
   struct Case {
-    bool unreadable;  // a folder where the file should be
+    const char* text;  // nullptr: a folder where the file should be
     const char* warning;
   };
-  for (const Case c : {Case{false, "config/zurpiloneros/zurpiloneros.conf:2: unknown key 'size'"},
-                       Case{true, "config/zurpiloneros/zurpiloneros.conf: Is a directory"}}) {
+  for (const Case c : {Case{"mute = yes\nsize = 3\n",
+                            "config/zurpiloneros/zurpiloneros.conf:2: unknown key 'size'"},
+                       // A byte-order mark that an editor put first spoils no line.
+                       Case{"\xEF\xBB\xBFmute = yes\r\nsize = 3\r\n",
+                            "config/zurpiloneros/zurpiloneros.conf:2: unknown key 'size'"},
+                       Case{nullptr, "config/zurpiloneros/zurpiloneros.conf: Is a directory"}}) {
     SCOPED_TRACE(c.warning);
     std::filesystem::remove_all("config/zurpiloneros/zurpiloneros.conf");
-    if (c.unreadable) {
+    if (c.text == nullptr) {
       std::filesystem::create_directory("config/zurpiloneros/zurpiloneros.conf");
     } else {
-      WriteFile("config/zurpiloneros/zurpiloneros.conf", "mute = yes\nsize = 3\n");
+      WriteFile("config/zurpiloneros/zurpiloneros.conf", c.text);
     }
     const Ending ending = SignalAtTheTitle({.video_driver = "dummy"}, SIGTERM);
     EXPECT_TRUE(ending.exited && ending.status == 0) << Describe(ending);

@@ -42,6 +42,15 @@ void IgnoreLeaks() {
   setenv("ASAN_OPTIONS", (more + "detect_leaks=0").c_str(), 1);
 }
 
+// The variable as the launch gives it; nullptr leaves it out of the environment.
+void SetVariable(const char* name, const char* value) {
+  if (value != nullptr) {
+    setenv(name, value, 1);
+  } else {
+    unsetenv(name);
+  }
+}
+
 // In the child: the streams, the environment and the limits of the launch, then the game.
 [[noreturn]] void StartGame(const Launch& launch, int input, int out, int err) {
   if (launch.input == Input::kClosed) {
@@ -58,19 +67,14 @@ void IgnoreLeaks() {
   unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  if (launch.video_driver != nullptr) {
-    setenv("SDL_VIDEODRIVER", launch.video_driver, 1);
-    // The offscreen driver loads EGL, which leaks at exit: a sanitizer build would end with
-    // the leak checker's status instead of the game's.
-    if (std::string_view(launch.video_driver) == "offscreen") IgnoreLeaks();
-  } else {
-    unsetenv("SDL_VIDEODRIVER");
+  SetVariable("SDL_VIDEODRIVER", launch.video_driver);
+  // The offscreen driver loads EGL, which leaks at exit: a sanitizer build would end with the
+  // leak checker's status instead of the game's.
+  if (launch.video_driver != nullptr && std::string_view(launch.video_driver) == "offscreen") {
+    IgnoreLeaks();
   }
-  if (launch.journal != nullptr) {
-    setenv("ZURPILONEROS_RECORD", launch.journal, 1);
-  } else {
-    unsetenv("ZURPILONEROS_RECORD");
-  }
+  SetVariable("ZURPILONEROS_RECORD", launch.journal);
+  SetVariable("ZURPILONEROS_PROGRAM_NAME", launch.program_name);
   if (launch.file_size_limit) {
     rlimit limit{};
     getrlimit(RLIMIT_FSIZE, &limit);

@@ -27,7 +27,8 @@ struct Launch {
   bool stdout_closed = false;
   bool stdout_broken = false;  // a pipe whose reader has gone
   std::optional<rlim_t> file_size_limit = std::nullopt;
-  const char* journal = nullptr;  // ZURPILONEROS_RECORD
+  const char* journal = nullptr;       // ZURPILONEROS_RECORD
+  const char* program_name = nullptr;  // ZURPILONEROS_PROGRAM_NAME, as the launcher sets it
   std::vector<std::string> arguments = {};
 };
 

@@ -13,6 +13,7 @@ need_x_tools() {
 
 # A server of its own on a display number it picks itself, so tests can run side by side.
 # Its screen is $1 (1024x768 when not given). Sets DISPLAY and xvfb_pid.
+# shellcheck disable=SC2120  # its screen size is optional
 start_xvfb() {
   display_file=$(mktemp)
   Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp 3>"$display_file" 2>/dev/null &

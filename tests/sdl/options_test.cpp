@@ -86,7 +86,8 @@ TEST(Options, AWrongCommandLineNamesTheFaultAndTheValidValues) {
       {{"--bogus"}, {"'--bogus'", "--scaling", "--catch-clicks"}},
       {{"-f"}, {"'-f'"}},
       {{"extra"}, {"'extra'"}},
-      {{"--window=yes"}, {"'--window=yes'"}},
+      {{"--mute", "no"}, {"'no'", "--mute=no"}},
+      {{"--scaling", "sharp", "no"}, {"'no'"}},
       {{"--scale"}, {"--scale", "1 to 16"}},
       {{"--scale", "0"}, {"'0'", "1 to 16"}},
       {{"--scale", "17"}, {"'17'"}},
@@ -112,6 +113,73 @@ TEST(Options, AWrongCommandLineNamesTheFaultAndTheValidValues) {
   }
 }
 
+TEST(Options, AValueIsTheNextWordOrFollowsAnEqualsSign) {
+  struct Case {
+    std::string_view option;
+    std::string_view value;
+    bool (*holds)(const Settings&);
+  };
+  const Case cases[] = {
+      {"scale", "3", [](const Settings& s) { return s.scale == 3; }},
+      {"scaling", "sharp",
+       [](const Settings& s) { return s.ScalingFor(false) == Scaling::kSharp; }},
+      {"pause-on-focus-loss", "no", [](const Settings& s) { return !s.pause_on_focus_loss; }},
+      {"catch-clicks", "yes", [](const Settings& s) { return s.catch_clicks; }},
+      {"renderer", "software", [](const Settings& s) { return s.renderer == Renderer::kSoftware; }},
+  };
+  for (const Case& c : cases) {
+    const std::string name = "--" + std::string(c.option);
+    const std::string joined = name + "=" + std::string(c.value);
+    for (const std::vector<std::string_view>& arguments :
+         {std::vector<std::string_view>{name, c.value}, std::vector<std::string_view>{joined}}) {
+      SCOPED_TRACE(testing::PrintToString(arguments));
+      Settings settings;
+      std::string error;
+      EXPECT_EQ(Parse(arguments, settings, error), Request::kPlay) << error;
+      EXPECT_TRUE(c.holds(settings));
+    }
+  }
+}
+
+// A switch over what the settings file says: alone it is yes, and =no turns it off.
+TEST(Options, ASwitchAloneIsYesAndTakesYesOrNoAfterAnEqualsSign) {
+  struct Switch {
+    std::string_view name;
+    bool Settings::*setting;
+  };
+  struct Form {
+    std::string_view in_file;
+    std::string_view after_name;
+    bool holds;
+  };
+  const Form forms[] = {{"no", "", true}, {"no", "=yes", true}, {"yes", "=no", false}};
+  for (const Switch s :
+       {Switch{"fullscreen", &Settings::fullscreen}, Switch{"mute", &Settings::mute}}) {
+    for (const Form& form : forms) {
+      const std::string word = "--" + std::string(s.name) + std::string(form.after_name);
+      SCOPED_TRACE(word + " over " + std::string(s.name) + " = " + std::string(form.in_file));
+      Settings settings;
+      std::vector<std::string> warnings;
+      ApplySettingsFile(std::string(s.name) + " = " + std::string(form.in_file) + "\n", "f",
+                        settings, warnings);
+      std::string error;
+      EXPECT_EQ(Parse({word}, settings, error), Request::kPlay) << error;
+      EXPECT_EQ(settings.*s.setting, form.holds);
+    }
+  }
+}
+
+TEST(Options, AFlagTakesNoValue) {
+  for (const std::string_view word :
+       {"--window=yes", "--window=no", "--window=", "--help=x", "--version=1"}) {
+    SCOPED_TRACE(word);
+    Settings settings;
+    std::string error;
+    EXPECT_EQ(Parse({word}, settings, error), Request::kError);
+    EXPECT_EQ(error, std::string(word.substr(0, word.find('='))) + " takes no value");
+  }
+}
+
 TEST(SettingsFile, KeysCommentsAndBlanks) {
   Settings settings;
   std::vector<std::string> warnings;
@@ -133,6 +201,17 @@ TEST(SettingsFile, KeysCommentsAndBlanks) {
   EXPECT_TRUE(settings.mute);
   EXPECT_FALSE(settings.pause_on_focus_loss);
   EXPECT_TRUE(settings.catch_clicks);
+}
+
+// Editors on some systems begin the file with a byte-order mark; only at the start is it one.
+TEST(SettingsFile, AByteOrderMarkAtTheStartIsNoPartOfTheFirstLine) {
+  Settings settings;
+  std::vector<std::string> warnings;
+  ApplySettingsFile("\xEF\xBB\xBFmute = yes\r\n\xEF\xBB\xBFscale = 2\r\n", "f", settings, warnings);
+  EXPECT_TRUE(settings.mute);
+  EXPECT_EQ(settings.scale, 0);
+  ASSERT_EQ(warnings.size(), 1u) << testing::PrintToString(warnings);
+  EXPECT_TRUE(warnings[0].starts_with("f:2: unknown key")) << warnings[0];
 }
 
 TEST(SettingsFile, ALineItCannotTakeIsOneWarningAndKeepsTheDefault) {
@@ -204,12 +283,17 @@ TEST(SettingsFile, ItsPathFollowsTheConfigFolderRules) {
   unsetenv("XDG_CONFIG_HOME");
 }
 
-TEST(Options, HelpListsEveryOptionAndTheWindowKeys) {
+TEST(Options, HelpListsEveryOptionInItsFormsAndTheWindowKeys) {
   const std::string help = platform::sdl::options::Help("juego");
   for (const std::string_view part :
-       {"--fullscreen", "--window", "--scale", "--scaling", "--mute", "--pause-on-focus-loss",
-        "--catch-clicks", "--renderer", "--help", "--version", "default: yes", "F11", "F9", "F12",
-        "Pause", "zurpiloneros.conf"}) {
+       {"--fullscreen, --fullscreen=yes|no\n", "--window ", "--scale N, --scale=N\n",
+        "--scaling integer|sharp, --scaling=integer|sharp\n", "--mute, --mute=yes|no\n",
+        "--pause-on-focus-loss yes|no, --pause-on-focus-loss=yes|no\n",
+        "--catch-clicks yes|no, --catch-clicks=yes|no\n",
+        "--renderer auto|software|accelerated, --renderer=auto|software|accelerated\n",
+        "--fullscreen and --mute alone mean yes", "--window, --help and --version take no value",
+        "--help ", "--version ", "default: yes", "F11", "F9", "F12", "Pause",
+        "zurpiloneros.conf"}) {
     EXPECT_NE(help.find(part), std::string::npos) << part;
   }
 }

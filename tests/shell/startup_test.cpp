@@ -256,6 +256,25 @@ TEST(Startup, TheTitleAndTheStoryEachWaitForAKey) {
   EXPECT_EQ(TonesAt(BarbqHz), 1);
 }
 
+// A key typed as the story comes up waits for its tune: the tune plays whole, then the key
+// passes the story.
+TEST(Startup, AKeyTypedDuringTheStorysTunePassesTheStoryOnceTheTuneHasEnded) {
+  TempDir dir;
+  FreshMachine();
+  WriteFixtureFiles();
+  WriteFile("barbq.mus", "20\r\n04_C1 04_C1 04_C1\r\n");
+  std::uint64_t story_us = 0;
+  std::uint64_t menu_us = 0;
+  Player player({{Screen::Title, "x"},
+                 {Screen::Story, "x", [&] { story_us = sim::NowUs(); }},
+                 {Screen::Menu, "\x1b", [&] { menu_us = sim::NowUs(); }}});
+  ASSERT_EQ(sim::Run(juego::Program).end, sim::End::kReturned);
+  EXPECT_EQ(player.SeenText(), "console, title, story, menu");
+  ASSERT_EQ(TonesAt(BarbqHz), 3) << "the key cut the tune short";
+  EXPECT_LT(story_us, sim::Tones().back().start_us) << "the key was typed after the tune";
+  EXPECT_GE(menu_us, sim::Tones().back().end_us + 20000);
+}
+
 TEST(Startup, WithoutTheTitlePictureTheMenuComesFirst) {
   TempDir dir;
   FreshMachine();
