@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 namespace platform::sdl::renderer {
 namespace {
@@ -43,9 +44,17 @@ std::string GlRendererOf(SDL_Renderer* renderer) {
   return text == nullptr ? std::string{} : reinterpret_cast<const char*>(text);
 }
 
+// Drivers whose windows have a framebuffer of their own; SDL shows the others' (Wayland's, the
+// console's) through GL, and only once it is asked whether it may.
+bool HasWindowFramebuffer() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string_view name = driver == nullptr ? "" : driver;
+  return name == "x11" || name == "dummy" || name == "offscreen";
+}
+
 SDL_Renderer* Software(SDL_Window* window) {
-  // Shown through the window system's own framebuffer, not through GL.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // Shown through the window system's own framebuffer, not through GL, where it has one.
+  if (HasWindowFramebuffer()) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
