@@ -69,18 +69,21 @@ shot_count() {
   ls "$shots_dir" | grep -c '^zurpiloneros-.*\.png$' || true
 }
 
-# F12, and the name of the shot it wrote.
+# The PNG file $1 is whole: it ends with its IEND chunk.
+png_whole() {
+  [ "$(tail -c 8 "$1" | od -An -tx1 | tr -d ' \n')" = 49454e44ae426082 ]
+}
+
+# F12, and the name of the shot it wrote, once it is whole.
 screenshot() {
-  before=$(shot_count)
-  keys F12
+  shot=$shots_dir/$(printf 'zurpiloneros-%03d.png' "$(($(shot_count) + 1))")
+  xdotool key F12
   tries=0
-  while [ "$(shot_count)" -eq "$before" ]; do
+  until [ -f "$shot" ] && png_whole "$shot"; do
     tries=$((tries + 1))
-    [ "$tries" -le 50 ] || fail "F12 wrote no screenshot"
-    sleep 0.1
+    [ "$tries" -le 250 ] || fail "F12 wrote no screenshot $shot"
+    sleep 0.02
   done
-  sleep 0.3  # written in one go, but let it finish
-  shot=$shots_dir/$(printf 'zurpiloneros-%03d.png' "$((before + 1))")
 }
 
 # Screenshots until one shows that picture (a minute at most).
