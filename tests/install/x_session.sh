@@ -98,6 +98,84 @@ wait_for_screen() {
   done
 }
 
+# Where the window shows the picture: the largest whole multiple of 640 x 480 that fits, centred.
+# Sets scale, and picture_x and picture_y, the window's point of the picture's top-left pixel.
+picture_place() {
+  geometry=$(xdotool getwindowgeometry --shell "$window")
+  width=$(echo "$geometry" | sed -n 's/^WIDTH=//p')
+  height=$(echo "$geometry" | sed -n 's/^HEIGHT=//p')
+  scale=$((width / 640 < height / 480 ? width / 640 : height / 480))
+  [ "$scale" -ge 1 ] || fail "the window is $width x $height, smaller than the picture"
+  picture_x=$(((width - 640 * scale) / 2))
+  picture_y=$(((height - 480 * scale) / 2))
+}
+
+# A screenshot, and the enemies on it in squares: enemy_squares' lines, "ROW COLUMN LOOK".
+look_at_the_board() {
+  screenshot
+  squares=$("${enemy_squares:?the path of the enemy_squares tool}" "$shot") ||
+    fail "enemy_squares could not read $shot"
+}
+
+# The enemy to aim at, as "ROW COLUMN": a busy one, which stays longest, else a walking one. None
+# on the border, where a move that misses the square outwards is held on it all the same, and none
+# on the squares in smashed_squares. Nothing when none is in sight.
+enemy_to_aim_at() {
+  echo "$squares" | awk -v done="${smashed_squares:-}" '
+    NF != 3 || $3 == "smashed" || index(done, " " $1 "," $2 " ") { next }
+    $1 == 1 || $1 == 13 || $2 == 1 || $2 == 13 { next }
+    aim == "" || ($3 == "busy" && !busy) { aim = $1 " " $2; busy = $3 == "busy" }
+    END { if (aim != "") print aim }'
+}
+
+# The pointer to where a press with moves $1 starts from. Relative moves start from the board's
+# top-left corner, where a long move up and left stops the pointer. The game answers a pointer on
+# the board's edge with a warp to where it is, which would undo a move sent before the game saw
+# the first one; the screenshot taken next is written after that warp.
+ready_to_move() {
+  [ "$1" = absolute ] || xdotool mousemove_relative -- -2000 -2000
+}
+
+# The left button held on the middle of square (row $2, column $3) for less than a tick. $1 is
+# how the pointer gets there: absolute, a move to the square's point in the window; relative, a
+# move by the square's offset from where ready_to_move left the pointer.
+press_on_the_square() {
+  x=$((164 + ($3 - 1) * 24 + 12))
+  y=$((84 + ($2 - 1) * 24 + 12))
+  case $1 in
+    absolute)
+      xdotool mousemove --window "$window" $((picture_x + x * scale)) $((picture_y + y * scale)) ;;
+    relative) xdotool mousemove_relative $(((x - 164) * scale)) $(((y - 84) * scale)) ;;
+    *) fail "press_on_the_square: no way of moving called $1" ;;
+  esac
+  xdotool mousedown 1 sleep 0.3 mouseup 1
+}
+
+# An enemy seen on a screenshot, smashed by a press on its square with moves $1 (absolute or
+# relative). An enemy may step away before the press, so it aims again, up to 25 times, until a
+# screenshot shows the splash on the square aimed at. Each hit counts on a square of its own: that
+# square goes into smashed_squares, and is never aimed at again; presses counts the presses.
+smash_an_enemy() {
+  picture_place
+  ready_to_move "$1"
+  look_at_the_board
+  for _ in $(seq 25); do
+    aim=$(enemy_to_aim_at)
+    if [ -n "$aim" ]; then
+      # shellcheck disable=SC2086  # the row and the column
+      press_on_the_square "$1" $aim
+      presses=$((${presses:-0} + 1))
+      ready_to_move "$1"
+    fi
+    look_at_the_board
+    if [ -n "$aim" ] && echo "$squares" | grep -qx "$aim smashed"; then
+      smashed_squares="${smashed_squares:- }$(echo "$aim" | tr ' ' ,) "
+      return
+    fi
+  done
+  fail "no enemy smashed in 25 tries with $1 moves (squares smashed before:${smashed_squares:- none})"
+}
+
 # The button pressed on the board's first square. The window holds the pointer during a game
 # and takes the hand's motion: from the board's top left corner, where a long move up and left
 # stops it, to the first square.
