@@ -1,13 +1,14 @@
 #!/bin/sh
 # hit_sound_e2e.sh -- a game in the real window (Xvfb, xdotool) with SDL's disk audio driver: every
 # hit of the game, as counted in records.txt, is heard whole in the captured sound
-# usage: hit_sound_e2e.sh GAME_DIR HIT_CAPTURE PICTURE
+# usage: hit_sound_e2e.sh GAME_DIR HIT_CAPTURE PICTURE ENEMY_SQUARES
 set -eu
 . "$(dirname "$0")/../install/x_session.sh"
 need_x_tools
 game_dir=$1
 hit_capture=$2
 picture=$3
+enemy_squares=$4
 
 work=$(mktemp -d)
 trap 'stop_xvfb; rm -rf "$work"' EXIT
@@ -20,10 +21,8 @@ start_xvfb
 game=$!
 game_window
 start_a_game "$work/menu.png"
-# Round the border, where the enemies come in, and over the whole board, where they go: a game
-# the hand never hits would test nothing.
-for _ in 1 2; do drag_round_the_board; done
-for _ in 1 2; do sweep_the_board; done
+# Enemies aimed at and smashed: a game the hand never hits would test nothing.
+for _ in 1 2 3; do smash_an_enemy absolute; done
 end_the_game "$work/menu.png"
 wait_game_end "$game"
 [ "$exit_status" -eq 0 ] || { cat "$work/output"; fail "the game ended with status $exit_status"; }

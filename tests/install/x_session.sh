@@ -176,35 +176,6 @@ smash_an_enemy() {
   fail "no enemy smashed in 25 tries with $1 moves (squares smashed before:${smashed_squares:- none})"
 }
 
-# The button pressed on the board's first square. The window holds the pointer during a game
-# and takes the hand's motion: from the board's top left corner, where a long move up and left
-# stops it, to the first square.
-press_on_the_first_square() {
-  xdotool mousemove_relative -- -2000 -2000 sleep 0.1 mousemove_relative 12 12 sleep 0.1 mousedown 1
-}
-
-# Round the border of the board with the left button held, where the enemies come in.
-drag_round_the_board() {
-  press_on_the_first_square
-  for _ in $(seq 12); do xdotool mousemove_relative 24 0 sleep 0.04; done
-  for _ in $(seq 12); do xdotool mousemove_relative 0 24 sleep 0.04; done
-  for _ in $(seq 12); do xdotool mousemove_relative -- -24 0 sleep 0.04; done
-  for _ in $(seq 12); do xdotool mousemove_relative 0 -24 sleep 0.04; done
-  xdotool mouseup 1
-}
-
-# A drag over every square, row by row: the enemies that have left the border are hit too.
-sweep_the_board() {
-  press_on_the_first_square
-  step=24
-  for row in $(seq 13); do
-    for _ in $(seq 12); do xdotool mousemove_relative -- "$step" 0 sleep 0.04; done
-    step=$((-step))
-    [ "$row" -eq 13 ] || xdotool mousemove_relative 0 24 sleep 0.04
-  done
-  xdotool mouseup 1
-}
-
 # Past the title and the story (read after its melody) to the menu, shown as picture $1, and
 # into a game.
 start_a_game() {

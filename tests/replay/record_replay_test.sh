@@ -1,13 +1,15 @@
 #!/bin/sh
-# record_replay_test.sh -- a game played in the real window (Xvfb, xdotool) with a journal,
-# then played again from it on the simulator: the same records.txt and the same screenshots
-# usage: record_replay_test.sh GAME_DIR REPLAY PICTURE
+# record_replay_test.sh -- a game played in the real window (Xvfb, xdotool) with a journal, its
+# enemies smashed by relative moves, then played again from it on the simulator: the same
+# records.txt and the same screenshots
+# usage: record_replay_test.sh GAME_DIR REPLAY PICTURE ENEMY_SQUARES
 set -eu
 . "$(dirname "$0")/../install/x_session.sh"
 need_x_tools
 game_dir=$1
 replay=$2
 picture=$3
+enemy_squares=$4
 
 work=$(mktemp -d)
 trap 'stop_xvfb; rm -rf "$work"' EXIT
@@ -21,12 +23,13 @@ start_xvfb
 game=$!
 game_window
 start_a_game "$work/menu.png"
-drag_round_the_board
-drag_round_the_board
-screenshot  # the board in play
+smash_an_enemy relative
+smash_an_enemy relative
 end_the_game "$work/menu.png"
 wait_game_end "$game"
 [ "$exit_status" -eq 0 ] || { cat "$work/output"; fail "the game ended with status $exit_status"; }
+score=$(head -n 1 "$work/recorded/records.txt" | cut -d ' ' -f 1)
+[ "$score" -ge 2 ] || fail "2 enemies smashed, but records.txt has $(head -n 1 "$work/recorded/records.txt")"
 
 cd "$work/replayed"
 "$replay" --data "$game_dir" "$work/journal.txt" last.png >"$work/replay-output" 2>&1 ||
