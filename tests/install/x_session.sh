@@ -1,7 +1,9 @@
 # x_session.sh -- for the tests that drive the real window: an Xvfb server and xdotool
 # (sourced; POSIX sh)
+# shellcheck shell=sh
 
 # Exits with CTest's skip status when a tool is missing: Xvfb, xdotool and those named.
+# shellcheck disable=SC2120  # the tools besides those two are optional
 need_x_tools() {
   for tool in Xvfb xdotool "$@"; do
     if ! command -v "$tool" >/dev/null 2>&1; then
@@ -64,9 +66,13 @@ check_placeholder_records() {
   [ "$(wc -l <"$file")" -eq 10 ] || fail "$file has $(wc -l <"$file") lines, not 10"
 }
 
-# Screenshots of the game running in the folder $shots_dir.
+# Screenshots of the game running in the folder $shots_dir, or in folder $1.
 shot_count() {
-  ls "$shots_dir" | grep -c '^zurpiloneros-.*\.png$' || true
+  shots=0
+  for file in "${1:-$shots_dir}"/zurpiloneros-*.png; do
+    [ ! -e "$file" ] || shots=$((shots + 1))
+  done
+  echo "$shots"
 }
 
 # The PNG file $1 is whole: it ends with its IEND chunk.

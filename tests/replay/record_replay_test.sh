@@ -40,6 +40,6 @@ for recorded in "$work/recorded"/zurpiloneros-*.png; do
   name=$(basename "$recorded")
   cmp "$recorded" "$name" || fail "the replay's $name differs from the recorded one"
 done
-[ "$(ls | grep -c '^zurpiloneros-.*\.png$')" -eq "$(shot_count)" ] || fail "the replay took other screenshots"
+[ "$(shot_count .)" -eq "$(shot_count)" ] || fail "the replay took other screenshots"
 [ -f last.png ] || fail "the replay wrote no last screen"
 echo "recorded and replayed: ok ($(shot_count) screenshots)"
