@@ -10,10 +10,7 @@ game_dir=$1
 picture=$2
 enemy_squares=$3
 
-work=$(mktemp -d)
-trap 'stop_xvfb; rm -rf "$work"' EXIT
-link_game_data "$game_dir" "$work/game"
-"$picture" rle2png "$game_dir/menu.rle" "$work/menu.png"
+make_work_folder "$game_dir" "$picture" game
 
 start_xvfb 1600x1200
 (cd "$work/game" && SDL_AUDIODRIVER=dummy exec timeout 240 "$game_dir/juego" --scale 2 \
@@ -29,10 +26,5 @@ start_a_game "$work/menu.png"
 smash_an_enemy absolute
 smash_an_enemy absolute
 smash_an_enemy relative
-end_the_game "$work/menu.png"
-wait_game_end "$game"
-[ "$exit_status" -eq 0 ] || { cat "$work/output"; fail "the game ended with status $exit_status"; }
-
-score=$(head -n 1 "$work/game/records.txt" | cut -d ' ' -f 1)
-[ "$score" -ge 3 ] || fail "3 enemies smashed, but records.txt has $(head -n 1 "$work/game/records.txt")"
+finish_the_game "$work/menu.png" "$game" "$work/output"
 echo "aimed at scale 2: enemies smashed on squares${smashed_squares% } in $presses presses, score $score"

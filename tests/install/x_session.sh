@@ -201,6 +201,20 @@ end_the_game() {
   keys Escape
 }
 
+# The game ended with end_the_game (menu picture $1) and waited for (process $2): it must exit
+# with status 0 (else its output, file $3, is shown) and leave records.txt headed by its score,
+# into score, which counts every enemy smash_an_enemy smashed.
+finish_the_game() {
+  end_the_game "$1"
+  wait_game_end "$2"
+  [ "$exit_status" -eq 0 ] || { cat "$3"; fail "the game ended with status $exit_status"; }
+  [ -f "$shots_dir/records.txt" ] || fail "the game wrote no records.txt"
+  best=$(head -n 1 "$shots_dir/records.txt")
+  score=${best%% *}
+  smashed=$(echo "${smashed_squares:-}" | wc -w)
+  [ "$score" -ge "$smashed" ] || fail "$smashed enemies smashed, but records.txt begins with $best"
+}
+
 # A folder $2 to run the game of folder $1 in, with links to its data files; its screenshots
 # are the ones looked at.
 link_game_data() {
@@ -209,4 +223,13 @@ link_game_data() {
     ln -s "$file" "$2/"
   done
   shots_dir=$2
+}
+
+# A scratch folder, work, removed at the exit with the X server. In it: folder $3 to run the game
+# of folder $1 in (as link_game_data makes it), and menu.png, its menu drawn by the picture tool $2.
+make_work_folder() {
+  work=$(mktemp -d)
+  trap 'stop_xvfb; rm -rf "$work"' EXIT
+  link_game_data "$1" "$work/$3"
+  "$2" rle2png "$1/menu.rle" "$work/menu.png"
 }

@@ -11,11 +11,8 @@ replay=$2
 picture=$3
 enemy_squares=$4
 
-work=$(mktemp -d)
-trap 'stop_xvfb; rm -rf "$work"' EXIT
+make_work_folder "$game_dir" "$picture" recorded
 mkdir "$work/replayed"
-link_game_data "$game_dir" "$work/recorded"
-"$picture" rle2png "$game_dir/menu.rle" "$work/menu.png"
 
 start_xvfb
 (cd "$work/recorded" && ZURPILONEROS_RECORD=$work/journal.txt SDL_AUDIODRIVER=dummy \
@@ -25,11 +22,7 @@ game_window
 start_a_game "$work/menu.png"
 smash_an_enemy relative
 smash_an_enemy relative
-end_the_game "$work/menu.png"
-wait_game_end "$game"
-[ "$exit_status" -eq 0 ] || { cat "$work/output"; fail "the game ended with status $exit_status"; }
-score=$(head -n 1 "$work/recorded/records.txt" | cut -d ' ' -f 1)
-[ "$score" -ge 2 ] || fail "2 enemies smashed, but records.txt has $(head -n 1 "$work/recorded/records.txt")"
+finish_the_game "$work/menu.png" "$game" "$work/output"
 
 cd "$work/replayed"
 "$replay" --data "$game_dir" "$work/journal.txt" last.png >"$work/replay-output" 2>&1 ||
