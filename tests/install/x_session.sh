@@ -1,7 +1,9 @@
 # x_session.sh -- for the tests that drive the real window: an Xvfb server and xdotool
 # (sourced; POSIX sh)
+# shellcheck shell=sh
 
 # Exits with CTest's skip status when a tool is missing: Xvfb, xdotool and those named.
+# shellcheck disable=SC2120  # the tools besides those two are optional
 need_x_tools() {
   for tool in Xvfb xdotool "$@"; do
     if ! command -v "$tool" >/dev/null 2>&1; then
@@ -64,23 +66,30 @@ check_placeholder_records() {
   [ "$(wc -l <"$file")" -eq 10 ] || fail "$file has $(wc -l <"$file") lines, not 10"
 }
 
-# Screenshots of the game running in the folder $shots_dir.
+# Screenshots of the game running in the folder $shots_dir, or in folder $1.
 shot_count() {
-  ls "$shots_dir" | grep -c '^zurpiloneros-.*\.png$' || true
+  shots=0
+  for file in "${1:-$shots_dir}"/zurpiloneros-*.png; do
+    [ ! -e "$file" ] || shots=$((shots + 1))
+  done
+  echo "$shots"
 }
 
-# F12, and the name of the shot it wrote.
+# The PNG file $1 is whole: it ends with its IEND chunk.
+png_whole() {
+  [ "$(tail -c 8 "$1" | od -An -tx1 | tr -d ' \n')" = 49454e44ae426082 ]
+}
+
+# F12, and the name of the shot it wrote, once it is whole.
 screenshot() {
-  before=$(shot_count)
-  keys F12
+  shot=$shots_dir/$(printf 'zurpiloneros-%03d.png' "$(($(shot_count) + 1))")
+  xdotool key F12
   tries=0
-  while [ "$(shot_count)" -eq "$before" ]; do
+  until [ -f "$shot" ] && png_whole "$shot"; do
     tries=$((tries + 1))
-    [ "$tries" -le 50 ] || fail "F12 wrote no screenshot"
-    sleep 0.1
+    [ "$tries" -le 250 ] || fail "F12 wrote no screenshot $shot"
+    sleep 0.02
   done
-  sleep 0.3  # written in one go, but let it finish
-  shot=$shots_dir/$(printf 'zurpiloneros-%03d.png' "$((before + 1))")
 }
 
 # Screenshots until one shows that picture (a minute at most).
@@ -95,33 +104,82 @@ wait_for_screen() {
   done
 }
 
-# The button pressed on the board's first square. The window holds the pointer during a game
-# and takes the hand's motion: from the board's top left corner, where a long move up and left
-# stops it, to the first square.
-press_on_the_first_square() {
-  xdotool mousemove_relative -- -2000 -2000 sleep 0.1 mousemove_relative 12 12 sleep 0.1 mousedown 1
+# Where the window shows the picture: the largest whole multiple of 640 x 480 that fits, centred.
+# Sets scale, and picture_x and picture_y, the window's point of the picture's top-left pixel.
+picture_place() {
+  geometry=$(xdotool getwindowgeometry --shell "$window")
+  width=$(echo "$geometry" | sed -n 's/^WIDTH=//p')
+  height=$(echo "$geometry" | sed -n 's/^HEIGHT=//p')
+  scale=$((width / 640 < height / 480 ? width / 640 : height / 480))
+  [ "$scale" -ge 1 ] || fail "the window is $width x $height, smaller than the picture"
+  picture_x=$(((width - 640 * scale) / 2))
+  picture_y=$(((height - 480 * scale) / 2))
 }
 
-# Round the border of the board with the left button held, where the enemies come in.
-drag_round_the_board() {
-  press_on_the_first_square
-  for _ in $(seq 12); do xdotool mousemove_relative 24 0 sleep 0.04; done
-  for _ in $(seq 12); do xdotool mousemove_relative 0 24 sleep 0.04; done
-  for _ in $(seq 12); do xdotool mousemove_relative -- -24 0 sleep 0.04; done
-  for _ in $(seq 12); do xdotool mousemove_relative 0 -24 sleep 0.04; done
-  xdotool mouseup 1
+# A screenshot, and the enemies on it in squares: enemy_squares' lines, "ROW COLUMN LOOK".
+look_at_the_board() {
+  screenshot
+  squares=$("${enemy_squares:?the path of the enemy_squares tool}" "$shot") ||
+    fail "enemy_squares could not read $shot"
 }
 
-# A drag over every square, row by row: the enemies that have left the border are hit too.
-sweep_the_board() {
-  press_on_the_first_square
-  step=24
-  for row in $(seq 13); do
-    for _ in $(seq 12); do xdotool mousemove_relative -- "$step" 0 sleep 0.04; done
-    step=$((-step))
-    [ "$row" -eq 13 ] || xdotool mousemove_relative 0 24 sleep 0.04
+# The enemy to aim at, as "ROW COLUMN": a busy one, which stays longest, else a walking one. None
+# on the border, where a move that misses the square outwards is held on it all the same, and none
+# on the squares in smashed_squares. Nothing when none is in sight.
+enemy_to_aim_at() {
+  echo "$squares" | awk -v done="${smashed_squares:-}" '
+    NF != 3 || $3 == "smashed" || index(done, " " $1 "," $2 " ") { next }
+    $1 == 1 || $1 == 13 || $2 == 1 || $2 == 13 { next }
+    aim == "" || ($3 == "busy" && !busy) { aim = $1 " " $2; busy = $3 == "busy" }
+    END { if (aim != "") print aim }'
+}
+
+# The pointer to where a press with moves $1 starts from. Relative moves start from the board's
+# top-left corner, where a long move up and left stops the pointer. The game answers a pointer on
+# the board's edge with a warp to where it is, which would undo a move sent before the game saw
+# the first one; the screenshot taken next is written after that warp.
+ready_to_move() {
+  [ "$1" = absolute ] || xdotool mousemove_relative -- -2000 -2000
+}
+
+# The left button held on the middle of square (row $2, column $3) for less than a tick. $1 is
+# how the pointer gets there: absolute, a move to the square's point in the window; relative, a
+# move by the square's offset from where ready_to_move left the pointer.
+press_on_the_square() {
+  x=$((164 + ($3 - 1) * 24 + 12))
+  y=$((84 + ($2 - 1) * 24 + 12))
+  case $1 in
+    absolute)
+      xdotool mousemove --window "$window" $((picture_x + x * scale)) $((picture_y + y * scale)) ;;
+    relative) xdotool mousemove_relative $(((x - 164) * scale)) $(((y - 84) * scale)) ;;
+    *) fail "press_on_the_square: no way of moving called $1" ;;
+  esac
+  xdotool mousedown 1 sleep 0.3 mouseup 1
+}
+
+# An enemy seen on a screenshot, smashed by a press on its square with moves $1 (absolute or
+# relative). An enemy may step away before the press, so it aims again, up to 25 times, until a
+# screenshot shows the splash on the square aimed at. Each hit counts on a square of its own: that
+# square goes into smashed_squares, and is never aimed at again; presses counts the presses.
+smash_an_enemy() {
+  picture_place
+  ready_to_move "$1"
+  look_at_the_board
+  for _ in $(seq 25); do
+    aim=$(enemy_to_aim_at)
+    if [ -n "$aim" ]; then
+      # shellcheck disable=SC2086  # the row and the column
+      press_on_the_square "$1" $aim
+      presses=$((${presses:-0} + 1))
+      ready_to_move "$1"
+    fi
+    look_at_the_board
+    if [ -n "$aim" ] && echo "$squares" | grep -qx "$aim smashed"; then
+      smashed_squares="${smashed_squares:- }$(echo "$aim" | tr ' ' ,) "
+      return
+    fi
   done
-  xdotool mouseup 1
+  fail "no enemy smashed in 25 tries with $1 moves (squares smashed before:${smashed_squares:- none})"
 }
 
 # Past the title and the story (read after its melody) to the menu, shown as picture $1, and
@@ -143,6 +201,20 @@ end_the_game() {
   keys Escape
 }
 
+# The game ended with end_the_game (menu picture $1) and waited for (process $2): it must exit
+# with status 0 (else its output, file $3, is shown) and leave records.txt headed by its score,
+# into score, which counts every enemy smash_an_enemy smashed.
+finish_the_game() {
+  end_the_game "$1"
+  wait_game_end "$2"
+  [ "$exit_status" -eq 0 ] || { cat "$3"; fail "the game ended with status $exit_status"; }
+  [ -f "$shots_dir/records.txt" ] || fail "the game wrote no records.txt"
+  best=$(head -n 1 "$shots_dir/records.txt")
+  score=${best%% *}
+  smashed=$(echo "${smashed_squares:-}" | wc -w)
+  [ "$score" -ge "$smashed" ] || fail "$smashed enemies smashed, but records.txt begins with $best"
+}
+
 # A folder $2 to run the game of folder $1 in, with links to its data files; its screenshots
 # are the ones looked at.
 link_game_data() {
@@ -151,4 +223,13 @@ link_game_data() {
     ln -s "$file" "$2/"
   done
   shots_dir=$2
+}
+
+# A scratch folder, work, removed at the exit with the X server. In it: folder $3 to run the game
+# of folder $1 in (as link_game_data makes it), and menu.png, its menu drawn by the picture tool $2.
+make_work_folder() {
+  work=$(mktemp -d)
+  trap 'stop_xvfb; rm -rf "$work"' EXIT
+  link_game_data "$1" "$work/$3"
+  "$2" rle2png "$1/menu.rle" "$work/menu.png"
 }

@@ -1,19 +1,18 @@
 #!/bin/sh
-# record_replay_test.sh -- a game played in the real window (Xvfb, xdotool) with a journal,
-# then played again from it on the simulator: the same records.txt and the same screenshots
-# usage: record_replay_test.sh GAME_DIR REPLAY PICTURE
+# record_replay_test.sh -- a game played in the real window (Xvfb, xdotool) with a journal, its
+# enemies smashed by relative moves, then played again from it on the simulator: the same
+# records.txt and the same screenshots
+# usage: record_replay_test.sh GAME_DIR REPLAY PICTURE ENEMY_SQUARES
 set -eu
 . "$(dirname "$0")/../install/x_session.sh"
 need_x_tools
 game_dir=$1
 replay=$2
 picture=$3
+enemy_squares=$4
 
-work=$(mktemp -d)
-trap 'stop_xvfb; rm -rf "$work"' EXIT
+make_work_folder "$game_dir" "$picture" recorded
 mkdir "$work/replayed"
-link_game_data "$game_dir" "$work/recorded"
-"$picture" rle2png "$game_dir/menu.rle" "$work/menu.png"
 
 start_xvfb
 (cd "$work/recorded" && ZURPILONEROS_RECORD=$work/journal.txt SDL_AUDIODRIVER=dummy \
@@ -21,12 +20,9 @@ start_xvfb
 game=$!
 game_window
 start_a_game "$work/menu.png"
-drag_round_the_board
-drag_round_the_board
-screenshot  # the board in play
-end_the_game "$work/menu.png"
-wait_game_end "$game"
-[ "$exit_status" -eq 0 ] || { cat "$work/output"; fail "the game ended with status $exit_status"; }
+smash_an_enemy relative
+smash_an_enemy relative
+finish_the_game "$work/menu.png" "$game" "$work/output"
 
 cd "$work/replayed"
 "$replay" --data "$game_dir" "$work/journal.txt" last.png >"$work/replay-output" 2>&1 ||
@@ -37,6 +33,6 @@ for recorded in "$work/recorded"/zurpiloneros-*.png; do
   name=$(basename "$recorded")
   cmp "$recorded" "$name" || fail "the replay's $name differs from the recorded one"
 done
-[ "$(ls | grep -c '^zurpiloneros-.*\.png$')" -eq "$(shot_count)" ] || fail "the replay took other screenshots"
+[ "$(shot_count .)" -eq "$(shot_count)" ] || fail "the replay took other screenshots"
 [ -f last.png ] || fail "the replay wrote no last screen"
 echo "recorded and replayed: ok ($(shot_count) screenshots)"
