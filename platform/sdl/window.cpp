@@ -405,10 +405,12 @@ bool UpToDate(std::uint64_t now) {
 std::uint64_t NextFrameDue(std::uint64_t now) {
   if (state.window == nullptr) return std::numeric_limits<std::uint64_t>::max();
   const Frame frame = Wanted(now);
+  std::uint64_t due = display::NextChange(frame, now);
   if (state.stale || frame != state.shown) {
-    return state.presented ? std::max(now, state.last_present + display::kFrameUs) : now;
+    due = state.presented ? std::max(now, state.last_present + display::kFrameUs) : now;
   }
-  return display::NextChange(frame, now);
+  // A message in the title goes at its time, though nothing else changes.
+  return state.title_message ? std::min(due, state.title_until) : due;
 }
 
 }  // namespace platform::sdl::window

@@ -32,7 +32,8 @@ void ShowPointer();
 void PresentIfDue(std::uint64_t now);
 // The window shows the current screen and pointer: nothing waits to be shown.
 bool UpToDate(std::uint64_t now);
-// The clock time at which PresentIfDue next has something to show.
+// The clock time at which PresentIfDue next has something to show: a frame, or the title
+// without its message.
 std::uint64_t NextFrameDue(std::uint64_t now);
 
 }  // namespace platform::sdl::window

@@ -232,6 +232,19 @@ TEST_F(SdlDevice, PauseAgainResumesAndTheKeysInBetweenAreDropped) {
   EXPECT_EQ(platform::core::KeysWaiting(), 1u);
 }
 
+// The waits wake for a message in the title to go, though the screen does not change.
+TEST_F(SdlDevice, ATitleMessageIsDueAfterItsTwoSeconds) {
+  ASSERT_TRUE(platform::SetVideoMode(platform::kGraphicsMode));
+  Shown();
+  const std::uint64_t before = clock::Elapsed();
+  platform::sdl::window::ShowInTitle("captura guardada: zurpiloneros-001.png");
+  const std::uint64_t after = clock::Elapsed();
+  const std::uint64_t due = platform::sdl::window::NextFrameDue(after);
+  EXPECT_GE(due, before + 2'000'000);
+  EXPECT_LE(due, after + 2'000'000);
+  platform::sdl::window::ShowInTitle("");
+}
+
 TEST_F(SdlDevice, F9MutesAndTheTitleSaysSo) {
   SDL_Window* window = platform::sdl::window::Handle();
   Push(KeyDown(SDLK_F9));
