@@ -13,6 +13,7 @@
 #include "platform/core/core.h"
 #include "platform/core/display.h"
 #include "platform/core/font.h"
+#include "platform/sdl/audio.h"
 #include "platform/sdl/clock.h"
 #include "platform/sdl/layout.h"
 #include "platform/sdl/options.h"
@@ -112,6 +113,18 @@ SDL_Texture* PointerTexture() {
 
 constexpr char kTitle[] = "Zurpiloneros";
 constexpr std::uint64_t kTitleMessageUs = 2'000'000;
+
+// What the title says after the game's name.
+std::string Title(const std::string& note) {
+  // An ASCII dash: SDL's X11 title in a C locale takes no other character.
+  return note.empty() ? kTitle : std::string(kTitle) + " - " + note;
+}
+
+// The note the title keeps between messages: the sound being off is easily forgotten.
+std::string OwnTitleNote() {
+  return audio::Muted() ? "sin sonido" : "";
+}
+
 constexpr std::string_view kPauseText = "PAUSA";
 constexpr int kGlyphWidth = 8;
 constexpr int kGlyphHeight = 16;
@@ -285,8 +298,9 @@ bool Open() {
   const options::Settings& settings = options::Current();
   const int scale = settings.scale != 0 ? settings.scale : InitialScale();
   const Uint32 full = settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
-  state.window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  kWidth * scale, kHeight * scale, SDL_WINDOW_RESIZABLE | full);
+  state.window = SDL_CreateWindow(Title(OwnTitleNote()).c_str(), SDL_WINDOWPOS_CENTERED,
+                                  SDL_WINDOWPOS_CENTERED, kWidth * scale, kHeight * scale,
+                                  SDL_WINDOW_RESIZABLE | full);
   if (state.window == nullptr || !CreateRenderer()) {
     Close();
     return false;
@@ -358,9 +372,7 @@ void ShowInTitle(const std::string& message) {
   if (state.window == nullptr) return;
   state.title_message = !message.empty();
   state.title_until = clock::Elapsed() + kTitleMessageUs;
-  // An ASCII dash: SDL's X11 title in a C locale takes no other character.
-  const std::string title = message.empty() ? kTitle : std::string(kTitle) + " - " + message;
-  SDL_SetWindowTitle(state.window, title.c_str());
+  SDL_SetWindowTitle(state.window, Title(message.empty() ? OwnTitleNote() : message).c_str());
 }
 
 void Invalidate() {

@@ -20,8 +20,9 @@ void ToggleFullScreen();
 void PicturePoint(int window_x, int window_y, int& x, int& y);
 // How many picture pixels one point of the window stands for.
 double PicturePointsPerWindowPoint();
-// Says something in the title ("Zurpiloneros - sin sonido") for two seconds; an empty
-// message gives the plain title back at once.
+// Says something in the title ("Zurpiloneros - captura guardada: ...") for two seconds;
+// then, or at once for an empty message, the title is the window's own again:
+// "Zurpiloneros", or "Zurpiloneros - sin sonido" while the sound is off.
 void ShowInTitle(const std::string& message);
 // The window must be drawn again (exposed, resized) even if the screen did not change.
 void Invalidate();

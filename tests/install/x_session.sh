@@ -37,9 +37,10 @@ fail() {
   exit 1
 }
 
-# The game's window once it is shown, into window, focused for the keys that follow.
+# The game's window once it is shown, into window, focused for the keys that follow; its
+# title matches $1 (the plain title when not given).
 game_window() {
-  window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Zurpiloneros$' | head -n 1)
+  window=$(timeout 30 xdotool search --sync --onlyvisible --name "${1:-^Zurpiloneros\$}" | head -n 1)
   [ -n "$window" ] || fail "no game window came up"
   xdotool windowfocus --sync "$window"
 }

@@ -245,11 +245,17 @@ TEST_F(SdlDevice, ATitleMessageIsDueAfterItsTwoSeconds) {
   platform::sdl::window::ShowInTitle("");
 }
 
-TEST_F(SdlDevice, F9MutesAndTheTitleSaysSo) {
+// While the sound is off the title says so: a message shows over it for its two seconds, and
+// F9 again gives the plain title at once.
+TEST_F(SdlDevice, F9MutesAndTheTitleSaysSoUntilF9Again) {
   SDL_Window* window = platform::sdl::window::Handle();
   Push(KeyDown(SDLK_F9));
   platform::device::PollInput();
   EXPECT_TRUE(platform::sdl::audio::Muted());
+  EXPECT_STREQ(SDL_GetWindowTitle(window), "Zurpiloneros - sin sonido");
+  platform::sdl::window::ShowInTitle("captura guardada: zurpiloneros-001.png");
+  EXPECT_STREQ(SDL_GetWindowTitle(window), "Zurpiloneros - captura guardada: zurpiloneros-001.png");
+  platform::Delay(2100);
   EXPECT_STREQ(SDL_GetWindowTitle(window), "Zurpiloneros - sin sonido");
   Push(KeyDown(SDLK_F9));
   platform::device::PollInput();
