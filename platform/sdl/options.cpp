@@ -70,7 +70,7 @@ constexpr std::array<Option, 7> kOptions = {{
     {"fullscreen", "--fullscreen, --window", kYesNo, "no", "start in full screen, or in a window",
      [](std::string_view v, Settings& s) { return YesNo(v, s.fullscreen); }},
     {"scale", "--scale N", "a whole number from 1 to 16", "the largest that fits",
-     "the window's size, in multiples of 640 x 480", ApplyScale},
+     "the window's size, in multiples of 640 x 480, at most what fits the screen", ApplyScale},
     {"scaling", "--scaling integer|sharp", "integer or sharp",
      "integer in a window, sharp in full screen",
      "integer: whole multiples only; sharp: the largest whole multiple, smoothed to fill",
@@ -105,6 +105,15 @@ const Option* Find(std::string_view name) {
     if (option.name == name) return &option;
   }
   return nullptr;
+}
+
+// The value into settings; false when the option does not take it. The scale keeps how it
+// was given (written before the value): the window may find it too large for the screen.
+bool Apply(const Option& option, std::string_view value, const std::string& given,
+           Settings& settings) {
+  if (!option.apply(value, settings)) return false;
+  if (option.name == "scale") settings.scale_given = given + std::string(value);
+  return true;
 }
 
 const Flag* FindFlag(std::string_view name) {
@@ -154,7 +163,7 @@ bool ParseOption(std::span<const std::string_view> arguments, std::size_t& i, Se
     }
     value = arguments[++i];
   }
-  if (option->apply(*value, settings)) return true;
+  if (Apply(*option, *value, "--" + std::string(name) + " ", settings)) return true;
   error = BadValue(*option, *value, "--" + std::string(name));
   return false;
 }
@@ -166,8 +175,9 @@ std::string_view Trimmed(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
-// One line of the settings file; false with the fault in warning.
-bool ApplyLine(std::string_view line, Settings& settings, std::string& warning) {
+// One line of the settings file, at where (its name and line); false with the fault in warning.
+bool ApplyLine(std::string_view line, const std::string& where, Settings& settings,
+               std::string& warning) {
   const auto equals = line.find('=');
   if (equals == std::string_view::npos) {
     warning = "expected 'key = value'";
@@ -180,7 +190,7 @@ bool ApplyLine(std::string_view line, Settings& settings, std::string& warning) 
     warning = "unknown key '" + std::string(key) + "'";
     return false;
   }
-  if (option->apply(value, settings)) return true;
+  if (Apply(*option, value, where + ": " + std::string(key) + " = ", settings)) return true;
   warning = BadValue(*option, value, "value");
   return false;
 }
@@ -210,6 +220,7 @@ bool ReadFile(const std::string& path, std::string& text, std::string& why) {
 }
 
 Settings current;
+std::string program_name = "juego";
 
 }  // namespace
 
@@ -241,9 +252,10 @@ void ApplySettingsFile(std::string_view text, std::string_view file_name, Settin
     std::string_view line = text.substr(0, end);
     text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
     line = Trimmed(line.substr(0, line.find('#')));
+    const std::string where = std::string(file_name) + ":" + std::to_string(number);
     std::string warning;
-    if (!line.empty() && !ApplyLine(line, settings, warning)) {
-      warnings.push_back(std::string(file_name) + ":" + std::to_string(number) + ": " + warning);
+    if (!line.empty() && !ApplyLine(line, where, settings, warning)) {
+      warnings.push_back(where + ": " + warning);
     }
   }
 }
@@ -285,7 +297,8 @@ std::string SettingsFilePath() {
 }
 
 void Take(int argc, char** argv) {
-  const std::string program = ProgramName(argc > 0 ? argv[0] : nullptr);
+  program_name = ProgramName(argc > 0 ? argv[0] : nullptr);
+  const std::string& program = program_name;
   Settings settings;
   if (const std::string path = SettingsFilePath(); !path.empty()) {
     std::string text;
@@ -296,9 +309,7 @@ void Take(int argc, char** argv) {
     } else {
       warnings.push_back(path + ": " + why + "; the defaults hold");
     }
-    for (const std::string& warning : warnings) {
-      std::fprintf(stderr, "%s: %s\n", program.c_str(), warning.c_str());
-    }
+    for (const std::string& warning : warnings) Warn(warning);
   }
   const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   std::string error;
@@ -321,6 +332,10 @@ void Take(int argc, char** argv) {
 
 const Settings& Current() {
   return current;
+}
+
+void Warn(const std::string& message) {
+  std::fprintf(stderr, "%s: %s\n", program_name.c_str(), message.c_str());
 }
 
 }  // namespace platform::sdl::options

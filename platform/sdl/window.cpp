@@ -66,10 +66,23 @@ struct Window {
 
 Window state;
 
-int InitialScale() {
-  SDL_Rect usable{0, 0, kWidth, kHeight};
-  SDL_GetDisplayUsableBounds(0, &usable);
+// The largest multiple of 640 x 480 whose window fits the desktop, title bar and all; 0
+// when the desktop's size is unknown.
+int FittingScale() {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 0;
   return std::max(1, std::min(usable.w / kWidth, (usable.h - kDecorationAllowance) / kHeight));
+}
+
+// The scale asked for, or the largest that fits: a window larger than the screen shows only
+// part of the picture, and a window manager may not even let it be moved.
+int WindowScale() {
+  const options::Settings& settings = options::Current();
+  const int fits = FittingScale();
+  if (settings.scale == 0) return std::max(1, fits);
+  if (fits == 0 || settings.scale <= fits) return settings.scale;
+  options::Warn(settings.scale_given + " does not fit this screen; using " + std::to_string(fits));
+  return fits;
 }
 
 std::uint32_t PointerColour(int x, int y) {
@@ -296,7 +309,7 @@ void Draw(const Frame& frame) {
 bool Open() {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   const options::Settings& settings = options::Current();
-  const int scale = settings.scale != 0 ? settings.scale : InitialScale();
+  const int scale = WindowScale();
   const Uint32 full = settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
   state.window = SDL_CreateWindow(Title(OwnTitleNote()).c_str(), SDL_WINDOWPOS_CENTERED,
                                   SDL_WINDOWPOS_CENTERED, kWidth * scale, kHeight * scale,
