@@ -10,12 +10,7 @@ game_dir=$1
 
 work=$(mktemp -d)
 game=
-cleanup() {
-  [ -z "$game" ] || kill "$game" 2>/dev/null || true
-  stop_xvfb
-  rm -rf "$work"
-}
-trap cleanup EXIT
+trap end_x_session EXIT
 link_game_data "$game_dir" "$work/game"
 export SDL_AUDIODRIVER=dummy
 export XDG_CONFIG_HOME=$work/config

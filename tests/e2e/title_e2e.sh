@@ -13,9 +13,8 @@ work=$(mktemp -d)
 game=
 spy=
 cleanup() {
-  for pid in $spy $game; do kill "$pid" 2>/dev/null || true; done
-  stop_xvfb
-  rm -rf "$work"
+  [ -z "$spy" ] || kill "$spy" 2>/dev/null || true
+  end_x_session
 }
 trap cleanup EXIT
 link_game_data "$game_dir" "$work/game"

@@ -32,6 +32,17 @@ stop_xvfb() {
   [ -z "${xvfb_pid:-}" ] || kill "$xvfb_pid" 2>/dev/null || true
 }
 
+# A test's end: the game $game, if it still runs, asked to end and waited for before its display
+# goes; then the server and the folder $work.
+end_x_session() {
+  if [ -n "${game:-}" ]; then
+    kill "$game" 2>/dev/null || true
+    wait "$game" 2>/dev/null || true
+  fi
+  stop_xvfb
+  rm -rf "$work"
+}
+
 fail() {
   echo "FAILED: $*" >&2
   exit 1
@@ -71,16 +82,16 @@ shot_count() {
 
 # F12, and the name of the shot it wrote.
 screenshot() {
-  before=$(shot_count)
+  shots_before=$(shot_count)
   keys F12
   tries=0
-  while [ "$(shot_count)" -eq "$before" ]; do
+  while [ "$(shot_count)" -eq "$shots_before" ]; do
     tries=$((tries + 1))
     [ "$tries" -le 50 ] || fail "F12 wrote no screenshot"
     sleep 0.1
   done
   sleep 0.3  # written in one go, but let it finish
-  shot=$shots_dir/$(printf 'zurpiloneros-%03d.png' "$((before + 1))")
+  shot=$shots_dir/$(printf 'zurpiloneros-%03d.png' "$((shots_before + 1))")
 }
 
 # Screenshots until one shows that picture (a minute at most).
