@@ -18,6 +18,7 @@
 #include "platform/sdl/layout.h"
 #include "platform/sdl/options.h"
 #include "platform/sdl/renderer.h"
+#include "platform/sdl/x11.h"
 #include "tools/picture/picture.h"
 
 namespace platform::sdl::window {
@@ -62,6 +63,8 @@ struct Window {
   bool stale = true;  // the window must be drawn whatever it showed
   bool presented = false;
   std::uint64_t last_present = 0;
+  bool covering = false;  // full screen without a window manager: the window covers the screen
+  SDL_Rect windowed{};    // where it goes back to then
 };
 
 Window state;
@@ -231,7 +234,18 @@ Frame Wanted(std::uint64_t now) {
 }
 
 bool FullScreen() {
-  return (SDL_GetWindowFlags(state.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  return state.covering || (SDL_GetWindowFlags(state.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+// Without a window manager nothing gives a full-screen window the screen: SDL would draw for
+// the screen's size into a window that kept its own, showing the picture's top left only.
+// The window covers the screen itself then, and goes back to where it was.
+void Cover(bool cover) {
+  SDL_Rect where = state.windowed;
+  if (cover) SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(state.window)), &where);
+  SDL_SetWindowSize(state.window, where.w, where.h);
+  SDL_SetWindowPosition(state.window, where.x, where.y);  // after the size: it may be centred
+  state.covering = cover;
 }
 
 layout::Layout CurrentLayout() {
@@ -310,16 +324,25 @@ bool Open() {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   const options::Settings& settings = options::Current();
   const int scale = WindowScale();
+  state.windowed = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth * scale,
+                    kHeight * scale};
+  // Hidden until it has its place: a window manager maps it full screen at once, and without
+  // one it covers the screen before it shows.
   const Uint32 full = settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
-  state.window = SDL_CreateWindow(Title(OwnTitleNote()).c_str(), SDL_WINDOWPOS_CENTERED,
-                                  SDL_WINDOWPOS_CENTERED, kWidth * scale, kHeight * scale,
-                                  SDL_WINDOW_RESIZABLE | full);
+  state.window = SDL_CreateWindow(Title(OwnTitleNote()).c_str(), state.windowed.x, state.windowed.y,
+                                  state.windowed.w, state.windowed.h,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | full);
   if (state.window == nullptr || !CreateRenderer()) {
     Close();
     return false;
   }
   SDL_SetWindowMinimumSize(state.window, kWidth, kHeight);
   SetIcon();
+  if (settings.fullscreen && !x11::WindowManagerRuns(state.window)) {
+    SDL_SetWindowFullscreen(state.window, 0);
+    Cover(true);
+  }
+  SDL_ShowWindow(state.window);
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
   state.stale = true;
@@ -361,7 +384,15 @@ Sizes WindowSizes() {
 }  // namespace
 
 void ToggleFullScreen() {
-  SDL_SetWindowFullscreen(state.window, FullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (state.covering) {
+    Cover(false);
+  } else if (!FullScreen() && !x11::WindowManagerRuns(state.window)) {
+    SDL_GetWindowPosition(state.window, &state.windowed.x, &state.windowed.y);
+    SDL_GetWindowSize(state.window, &state.windowed.w, &state.windowed.h);
+    Cover(true);
+  } else {
+    SDL_SetWindowFullscreen(state.window, FullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
   state.stale = true;
 }
 
