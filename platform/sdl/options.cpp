@@ -298,7 +298,6 @@ std::string SettingsFilePath() {
 
 void Take(int argc, char** argv) {
   program_name = ProgramName(argc > 0 ? argv[0] : nullptr);
-  const std::string& program = program_name;
   Settings settings;
   if (const std::string path = SettingsFilePath(); !path.empty()) {
     std::string text;
@@ -318,14 +317,14 @@ void Take(int argc, char** argv) {
       current = settings;
       return;
     case Request::kHelp:
-      std::fputs(Help(program).c_str(), stdout);
+      std::fputs(Help(program_name).c_str(), stdout);
       std::exit(std::fflush(stdout) == 0 ? 0 : 1);
     case Request::kVersion:
       std::printf("zurpiloneros %s\n", JUEGO_VERSION);
       std::exit(std::fflush(stdout) == 0 ? 0 : 1);
     case Request::kError:
       std::fprintf(stderr, "%s: %s\nusage: %s [OPTION]... (%s --help lists them)\n",
-                   program.c_str(), error.c_str(), program.c_str(), program.c_str());
+                   program_name.c_str(), error.c_str(), program_name.c_str(), program_name.c_str());
       std::exit(2);
   }
 }

@@ -58,13 +58,13 @@ struct Window {
   SDL_Texture* pause = nullptr;   // "PAUSA", drawn over the picture while paused
   std::uint64_t title_until = 0;  // Elapsed() when the title's message goes
   bool title_message = false;
+  bool covering = false;  // full screen without a window manager: the window covers the screen
+  SDL_Rect windowed{};    // where it goes back to then
   Frame shown;
   bool paused_shown = false;
   bool stale = true;  // the window must be drawn whatever it showed
   bool presented = false;
   std::uint64_t last_present = 0;
-  bool covering = false;  // full screen without a window manager: the window covers the screen
-  SDL_Rect windowed{};    // where it goes back to then
 };
 
 Window state;
