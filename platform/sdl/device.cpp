@@ -121,9 +121,10 @@ void Start() {
   SDL_Init(0);
   std::atexit(Shutdown);
   sdl::events::InstallSignalHandlers();
+  // Muted first: the window's first title says so.
+  sdl::audio::SetMuted(sdl::options::Current().mute);
   OpenWindow();
   core::SetCatchClicks(sdl::options::Current().catch_clicks);
-  sdl::audio::SetMuted(sdl::options::Current().mute);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) sdl::audio::Open();
 }
 

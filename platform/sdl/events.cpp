@@ -60,7 +60,7 @@ void TogglePause() {
 
 void ToggleMute() {
   audio::SetMuted(!audio::Muted());
-  window::ShowInTitle(audio::Muted() ? "sin sonido" : "");
+  window::ShowInTitle("");  // the window's own title says whether the sound is off
 }
 
 // F11, Alt+Enter, F12, F9 and Pause are the device's own: the game never sees them.

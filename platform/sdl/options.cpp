@@ -77,7 +77,7 @@ constexpr std::array<Option, 7> kOptions = {{
     {"fullscreen", Form::kSwitch, "yes|no", kYesNo, "no", "start in full screen (no: in a window)",
      [](std::string_view v, Settings& s) { return YesNo(v, s.fullscreen); }},
     {"scale", Form::kValue, "N", "a whole number from 1 to 16", "the largest that fits",
-     "the window's size, in multiples of 640 x 480", ApplyScale},
+     "the window's size, in multiples of 640 x 480, at most what fits the screen", ApplyScale},
     {"scaling", Form::kValue, "integer|sharp", "integer or sharp",
      "integer in a window, sharp in full screen",
      "integer: whole multiples only; sharp: the largest whole multiple, smoothed to fill",
@@ -143,6 +143,15 @@ std::vector<std::string_view> AllNames() {
   return names;
 }
 
+// The value into settings; false when the option does not take it. The scale keeps how it
+// was given (written before the value): the window may find it too large for the screen.
+bool Apply(const Option& option, std::string_view value, const std::string& given,
+           Settings& settings) {
+  if (!option.apply(value, settings)) return false;
+  if (option.name == "scale") settings.scale_given = given + std::string(value);
+  return true;
+}
+
 // A word that takes no value: what it asks for, or kError when it came with one.
 Request ApplyFlag(const Flag& flag, std::optional<std::string_view> value, Settings& settings,
                   std::string& error) {
@@ -167,7 +176,7 @@ bool ApplyOption(const Option& option, std::optional<std::string_view> value,
     }
     value = arguments[++i];
   }
-  if (option.apply(*value, settings)) return true;
+  if (Apply(option, *value, Dashed(option.name) + " ", settings)) return true;
   error = BadValue(option, *value, Dashed(option.name));
   return false;
 }
@@ -238,8 +247,9 @@ std::string FormsRule() {
          Listed(flags) + " take no value.\n";
 }
 
-// One line of the settings file; false with the fault in warning.
-bool ApplyLine(std::string_view line, Settings& settings, std::string& warning) {
+// One line of the settings file, at where (its name and line); false with the fault in warning.
+bool ApplyLine(std::string_view line, const std::string& where, Settings& settings,
+               std::string& warning) {
   const auto equals = line.find('=');
   if (equals == std::string_view::npos) {
     warning = "expected 'key = value'";
@@ -252,7 +262,7 @@ bool ApplyLine(std::string_view line, Settings& settings, std::string& warning) 
     warning = "unknown key '" + std::string(key) + "'";
     return false;
   }
-  if (option->apply(value, settings)) return true;
+  if (Apply(*option, value, where + ": " + std::string(key) + " = ", settings)) return true;
   warning = BadValue(*option, value, "value");
   return false;
 }
@@ -286,6 +296,7 @@ bool ReadFile(const std::string& path, std::string& text, std::string& why) {
 }
 
 Settings current;
+std::string program_name = "juego";
 
 }  // namespace
 
@@ -318,9 +329,10 @@ void ApplySettingsFile(std::string_view text, std::string_view file_name, Settin
     std::string_view line = text.substr(0, end);
     text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
     line = Trimmed(line.substr(0, line.find('#')));
+    const std::string where = std::string(file_name) + ":" + std::to_string(number);
     std::string warning;
-    if (!line.empty() && !ApplyLine(line, settings, warning)) {
-      warnings.push_back(std::string(file_name) + ":" + std::to_string(number) + ": " + warning);
+    if (!line.empty() && !ApplyLine(line, where, settings, warning)) {
+      warnings.push_back(where + ": " + warning);
     }
   }
 }
@@ -367,7 +379,7 @@ std::string SettingsFilePath() {
 }
 
 void Take(int argc, char** argv) {
-  const std::string program = ProgramName(argc > 0 ? argv[0] : nullptr);
+  program_name = ProgramName(argc > 0 ? argv[0] : nullptr);
   Settings settings;
   if (const std::string path = SettingsFilePath(); !path.empty()) {
     std::string text;
@@ -378,9 +390,7 @@ void Take(int argc, char** argv) {
     } else {
       warnings.push_back(path + ": " + why + "; the defaults hold");
     }
-    for (const std::string& warning : warnings) {
-      std::fprintf(stderr, "%s: %s\n", program.c_str(), warning.c_str());
-    }
+    for (const std::string& warning : warnings) Warn(warning);
   }
   const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   std::string error;
@@ -389,20 +399,24 @@ void Take(int argc, char** argv) {
       current = settings;
       return;
     case Request::kHelp:
-      std::fputs(Help(program).c_str(), stdout);
+      std::fputs(Help(program_name).c_str(), stdout);
       std::exit(std::fflush(stdout) == 0 ? 0 : 1);
     case Request::kVersion:
       std::printf("zurpiloneros %s\n", JUEGO_VERSION);
       std::exit(std::fflush(stdout) == 0 ? 0 : 1);
     case Request::kError:
       std::fprintf(stderr, "%s: %s\nusage: %s [OPTION]... (%s --help lists them)\n",
-                   program.c_str(), error.c_str(), program.c_str(), program.c_str());
+                   program_name.c_str(), error.c_str(), program_name.c_str(), program_name.c_str());
       std::exit(2);
   }
 }
 
 const Settings& Current() {
   return current;
+}
+
+void Warn(const std::string& message) {
+  std::fprintf(stderr, "%s: %s\n", program_name.c_str(), message.c_str());
 }
 
 }  // namespace platform::sdl::options

@@ -27,6 +27,9 @@ enum class Renderer {
 struct Settings {
   bool fullscreen = false;
   int scale = 0;  // the window's size in multiples of 640 x 480; 0: the largest that fits
+  // How the player gave the scale, for a word about it: "--scale 16", or the settings file's
+  // name and line and "scale = 16".
+  std::string scale_given;
   std::optional<Scaling> scaling;  // unset: integer in a window, sharp in full screen
   bool mute = false;
   bool pause_on_focus_loss = true;
@@ -62,5 +65,7 @@ std::string SettingsFilePath();
 void Take(int argc, char** argv);
 // What Take settled on (the defaults before it).
 const Settings& Current();
+// One line on stderr after the program's name, as the settings file's warnings are.
+void Warn(const std::string& message);
 
 }  // namespace platform::sdl::options

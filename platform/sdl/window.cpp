@@ -14,10 +14,12 @@
 #include "platform/core/core.h"
 #include "platform/core/display.h"
 #include "platform/core/font.h"
+#include "platform/sdl/audio.h"
 #include "platform/sdl/clock.h"
 #include "platform/sdl/layout.h"
 #include "platform/sdl/options.h"
 #include "platform/sdl/renderer.h"
+#include "platform/sdl/x11.h"
 #include "tools/picture/picture.h"
 
 namespace platform::sdl::window {
@@ -57,6 +59,8 @@ struct Window {
   SDL_Texture* pause = nullptr;   // "PAUSA", drawn over the picture while paused
   std::uint64_t title_until = 0;  // Elapsed() when the title's message goes
   bool title_message = false;
+  bool covering = false;  // full screen without a window manager: the window covers the screen
+  SDL_Rect windowed{};    // where it goes back to then
   Frame shown;
   bool paused_shown = false;
   bool stale = true;  // the window must be drawn whatever it showed
@@ -68,10 +72,23 @@ struct Window {
 
 Window state;
 
-int InitialScale() {
-  SDL_Rect usable{0, 0, kWidth, kHeight};
-  SDL_GetDisplayUsableBounds(0, &usable);
+// The largest multiple of 640 x 480 whose window fits the desktop, title bar and all; 0
+// when the desktop's size is unknown.
+int FittingScale() {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 0;
   return std::max(1, std::min(usable.w / kWidth, (usable.h - kDecorationAllowance) / kHeight));
+}
+
+// The scale asked for, or the largest that fits: a window larger than the screen shows only
+// part of the picture, and a window manager may not even let it be moved.
+int WindowScale() {
+  const options::Settings& settings = options::Current();
+  const int fits = FittingScale();
+  if (settings.scale == 0) return std::max(1, fits);
+  if (fits == 0 || settings.scale <= fits) return settings.scale;
+  options::Warn(settings.scale_given + " does not fit this screen; using " + std::to_string(fits));
+  return fits;
 }
 
 std::uint32_t PointerColour(int x, int y) {
@@ -115,6 +132,18 @@ SDL_Texture* PointerTexture() {
 
 constexpr char kTitle[] = "Zurpiloneros";
 constexpr std::uint64_t kTitleMessageUs = 2'000'000;
+
+// What the title says after the game's name.
+std::string Title(const std::string& note) {
+  // An ASCII dash: SDL's X11 title in a C locale takes no other character.
+  return note.empty() ? kTitle : std::string(kTitle) + " - " + note;
+}
+
+// The note the title keeps between messages: the sound being off is easily forgotten.
+std::string OwnTitleNote() {
+  return audio::Muted() ? "sin sonido" : "";
+}
+
 constexpr std::string_view kPauseText = "PAUSA";
 constexpr int kGlyphWidth = 8;
 constexpr int kGlyphHeight = 16;
@@ -208,7 +237,18 @@ Frame Wanted(std::uint64_t now) {
 }
 
 bool FullScreen() {
-  return (SDL_GetWindowFlags(state.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  return state.covering || (SDL_GetWindowFlags(state.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+// Without a window manager nothing gives a full-screen window the screen: SDL would draw for
+// the screen's size into a window that kept its own, showing the picture's top left only.
+// The window covers the screen itself then, and goes back to where it was.
+void Cover(bool cover) {
+  SDL_Rect where = state.windowed;
+  if (cover) SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(state.window)), &where);
+  SDL_SetWindowSize(state.window, where.w, where.h);
+  SDL_SetWindowPosition(state.window, where.x, where.y);  // after the size: it may be centred
+  state.covering = cover;
 }
 
 layout::Layout CurrentLayout() {
@@ -286,16 +326,26 @@ void Draw(const Frame& frame) {
 bool Open() {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   const options::Settings& settings = options::Current();
-  const int scale = settings.scale != 0 ? settings.scale : InitialScale();
+  const int scale = WindowScale();
+  state.windowed = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth * scale,
+                    kHeight * scale};
+  // Hidden until it has its place: a window manager maps it full screen at once, and without
+  // one it covers the screen before it shows.
   const Uint32 full = settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
-  state.window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  kWidth * scale, kHeight * scale, SDL_WINDOW_RESIZABLE | full);
+  state.window = SDL_CreateWindow(Title(OwnTitleNote()).c_str(), state.windowed.x, state.windowed.y,
+                                  state.windowed.w, state.windowed.h,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | full);
   if (state.window == nullptr || !CreateRenderer()) {
     Close();
     return false;
   }
   SDL_SetWindowMinimumSize(state.window, kWidth, kHeight);
   SetIcon();
+  if (settings.fullscreen && !x11::WindowManagerRuns(state.window)) {
+    SDL_SetWindowFullscreen(state.window, 0);
+    Cover(true);
+  }
+  SDL_ShowWindow(state.window);
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
   state.stale = true;
@@ -392,7 +442,15 @@ void WarpTo(int x, int y) {
 }  // namespace
 
 void ToggleFullScreen() {
-  SDL_SetWindowFullscreen(state.window, FullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (state.covering) {
+    Cover(false);
+  } else if (!FullScreen() && !x11::WindowManagerRuns(state.window)) {
+    SDL_GetWindowPosition(state.window, &state.windowed.x, &state.windowed.y);
+    SDL_GetWindowSize(state.window, &state.windowed.w, &state.windowed.h);
+    Cover(true);
+  } else {
+    SDL_SetWindowFullscreen(state.window, FullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
   state.stale = true;
 }
 
@@ -438,9 +496,7 @@ void ShowInTitle(const std::string& message) {
   if (state.window == nullptr) return;
   state.title_message = !message.empty();
   state.title_until = clock::Elapsed() + kTitleMessageUs;
-  // An ASCII dash: SDL's X11 title in a C locale takes no other character.
-  const std::string title = message.empty() ? kTitle : std::string(kTitle) + " - " + message;
-  SDL_SetWindowTitle(state.window, title.c_str());
+  SDL_SetWindowTitle(state.window, Title(message.empty() ? OwnTitleNote() : message).c_str());
 }
 
 void Invalidate() {
@@ -483,10 +539,12 @@ bool UpToDate(std::uint64_t now) {
 std::uint64_t NextFrameDue(std::uint64_t now) {
   if (state.window == nullptr) return std::numeric_limits<std::uint64_t>::max();
   const Frame frame = Wanted(now);
+  std::uint64_t due = display::NextChange(frame, now);
   if (state.stale || frame != state.shown) {
-    return state.presented ? std::max(now, state.last_present + display::kFrameUs) : now;
+    due = state.presented ? std::max(now, state.last_present + display::kFrameUs) : now;
   }
-  return display::NextChange(frame, now);
+  // A message in the title goes at its time, though nothing else changes.
+  return state.title_message ? std::min(due, state.title_until) : due;
 }
 
 }  // namespace platform::sdl::window

@@ -26,8 +26,9 @@ void HoldPointer(bool hold);
 // SDL puts a pointer that is off them) goes to the nearest held point, and the system's
 // pointer with it.
 void KeepHeld(int& x, int& y);
-// Says something in the title ("Zurpiloneros - sin sonido") for two seconds; an empty
-// message gives the plain title back at once.
+// Says something in the title ("Zurpiloneros - captura guardada: ...") for two seconds;
+// then, or at once for an empty message, the title is the window's own again:
+// "Zurpiloneros", or "Zurpiloneros - sin sonido" while the sound is off.
 void ShowInTitle(const std::string& message);
 // The window must be drawn again (exposed, resized) even if the screen did not change.
 void Invalidate();
@@ -38,7 +39,8 @@ void ShowPointer();
 void PresentIfDue(std::uint64_t now);
 // The window shows the current screen and pointer: nothing waits to be shown.
 bool UpToDate(std::uint64_t now);
-// The clock time at which PresentIfDue next has something to show.
+// The clock time at which PresentIfDue next has something to show: a frame, or the title
+// without its message.
 std::uint64_t NextFrameDue(std::uint64_t now);
 
 }  // namespace platform::sdl::window

@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # window_e2e.sh -- the real window under a window manager in a virtual 1366 x 768 screen:
-# its class, the pointer held during a game and free in the menu, full screen and back.
-# Usage: window_e2e.sh GAME_DIR (the folder with juego and its data files)
+# its class, the pointer held during a game and free in the menu, full screen and back, toggled
+# and started so, with the whole picture in it.
+# Usage: window_e2e.sh GAME_DIR PICTURE WINDOW_SHOWS (the folder with juego and its data files)
 set -uo pipefail
 
-game_dir=${1:?usage: window_e2e.sh GAME_DIR}
+usage="usage: window_e2e.sh GAME_DIR PICTURE WINDOW_SHOWS"
+game_dir=${1:?$usage}
+picture=${2:?$usage}
+window_shows=${3:?$usage}
 . "$(dirname "$0")/../install/x_session.sh"
-need_x_tools xprop openbox
+need_x_tools xprop openbox xwd
 
 work=$(mktemp -d)
 wm=
@@ -61,6 +65,11 @@ geometry() {
   xdotool getwindowgeometry --shell "$window" | grep -E '^(X|Y|WIDTH|HEIGHT)=' | tr '\n' ' '
 }
 
+size() {
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  echo "${WIDTH}x$HEIGHT"
+}
+
 # Where the pointer ends up when something asks for the screen's corner.
 pointer_after_corner() {
   xdotool mousemove --sync 0 0 2>/dev/null || xdotool mousemove 0 0
@@ -101,13 +110,28 @@ await_held || fail "the pointer left the window during a game"
 xdotool key Escape
 await "X=0 Y=0 " pointer_after_corner || fail "the pointer stays held after the game"
 
+# The window shows the whole picture of an F12 screenshot (30 s at most), smoothed into the
+# largest 4:3 that fits.
+shows_the_picture() {
+  shots_dir=$work
+  screenshot
+  for _ in $(seq 60); do
+    xwd -silent -id "$window" >"$work/window.xwd" &&
+      "$window_shows" "$work/window.xwd" "$shot" >"$work/shows" && return 0
+    sleep 0.5
+  done
+  fail "$1 shows $(cat "$work/shows")"
+}
+
 # Full screen covers the screen; back in a window it is where it was.
 before=$(geometry)
 xdotool key F11
 await "X=0 Y=0 WIDTH=1366 HEIGHT=768 " geometry || fail "full screen is $(geometry)"
+shows_the_picture "full screen"
 full=$(geometry)
 xdotool key F11
 await "$before" geometry || fail "back from full screen the window is at $(geometry), not $before"
+shows_the_picture "the window back from full screen"
 after=$(geometry)
 
 xdotool key Escape
@@ -117,4 +141,24 @@ wait "$game"
 status=$?
 game=
 [ "$status" -eq 0 ] || fail "the game ended with status $status"
+
+# Started in full screen: the whole screen and the whole picture (the title's) at once, and F11
+# gives it a window of its size.
+(cd "$work" && exec ./juego --fullscreen) >"$work/game.log" 2>&1 &
+game=$!
+window=$(timeout 20 xdotool search --sync --name '^Zurpiloneros$' | head -n 1)
+[ -n "$window" ] || fail "the game window did not appear in full screen"
+xdotool windowfocus --sync "$window" || fail "the full-screen window took no focus"
+await "X=0 Y=0 WIDTH=1366 HEIGHT=768 " geometry || fail "started in full screen, it is $(geometry)"
+"$picture" rle2png "$game_dir/portada.rle" "$work/portada.png"
+wait_for_screen "$work/portada.png"
+shows_the_picture "started in full screen"
+xdotool key F11
+await 640x480 size || fail "started in full screen, F11 gives $(geometry)"
+shows_the_picture "the window after a start in full screen"
+kill "$game"
+wait "$game"
+status=$?
+game=
+[ "$status" -eq 0 ] || fail "the game started in full screen ended with status $status"
 echo "e2e_window: class zurpiloneros, pointer held only in a game ($held), full screen $full and back at $after"

@@ -35,14 +35,26 @@ stop_xvfb() {
   [ -z "${xvfb_pid:-}" ] || kill "$xvfb_pid" 2>/dev/null || true
 }
 
+# A test's end: the game $game, if it still runs, asked to end and waited for before its display
+# goes; then the server and the folder $work.
+end_x_session() {
+  if [ -n "${game:-}" ]; then
+    kill "$game" 2>/dev/null || true
+    wait "$game" 2>/dev/null || true
+  fi
+  stop_xvfb
+  rm -rf "$work"
+}
+
 fail() {
   echo "FAILED: $*" >&2
   exit 1
 }
 
-# The game's window once it is shown, into window, focused for the keys that follow.
+# The game's window once it is shown, into window, focused for the keys that follow; its
+# title matches $1 (the plain title when not given).
 game_window() {
-  window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Zurpiloneros$' | head -n 1)
+  window=$(timeout 30 xdotool search --sync --onlyvisible --name "${1:-^Zurpiloneros\$}" | head -n 1)
   [ -n "$window" ] || fail "no game window came up"
   xdotool windowfocus --sync "$window"
 }

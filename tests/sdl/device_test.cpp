@@ -361,11 +361,30 @@ TEST_F(SdlDevice, PauseAgainResumesAndTheKeysInBetweenAreDropped) {
   EXPECT_EQ(platform::core::KeysWaiting(), 1u);
 }
 
-TEST_F(SdlDevice, F9MutesAndTheTitleSaysSo) {
+// The waits wake for a message in the title to go, though the screen does not change.
+TEST_F(SdlDevice, ATitleMessageIsDueAfterItsTwoSeconds) {
+  ASSERT_TRUE(platform::SetVideoMode(platform::kGraphicsMode));
+  Shown();
+  const std::uint64_t before = clock::Elapsed();
+  platform::sdl::window::ShowInTitle("captura guardada: zurpiloneros-001.png");
+  const std::uint64_t after = clock::Elapsed();
+  const std::uint64_t due = platform::sdl::window::NextFrameDue(after);
+  EXPECT_GE(due, before + 2'000'000);
+  EXPECT_LE(due, after + 2'000'000);
+  platform::sdl::window::ShowInTitle("");
+}
+
+// While the sound is off the title says so: a message shows over it for its two seconds, and
+// F9 again gives the plain title at once.
+TEST_F(SdlDevice, F9MutesAndTheTitleSaysSoUntilF9Again) {
   SDL_Window* window = platform::sdl::window::Handle();
   Push(KeyDown(SDLK_F9));
   platform::device::PollInput();
   EXPECT_TRUE(platform::sdl::audio::Muted());
+  EXPECT_STREQ(SDL_GetWindowTitle(window), "Zurpiloneros - sin sonido");
+  platform::sdl::window::ShowInTitle("captura guardada: zurpiloneros-001.png");
+  EXPECT_STREQ(SDL_GetWindowTitle(window), "Zurpiloneros - captura guardada: zurpiloneros-001.png");
+  platform::Delay(2100);
   EXPECT_STREQ(SDL_GetWindowTitle(window), "Zurpiloneros - sin sonido");
   Push(KeyDown(SDLK_F9));
   platform::device::PollInput();

@@ -1,0 +1,55 @@
+// x11.cpp -- what only the X server can tell the window: whether a window manager runs
+#include "platform/sdl/x11.h"
+
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace platform::sdl::x11 {
+namespace {
+
+// Asking a window that is gone is an X error, which would end the program.
+int IgnoreError(Display*, XErrorEvent*) {
+  return 0;
+}
+
+// The window that a window's _NET_SUPPORTING_WM_CHECK names; None when it names none or the
+// window is gone.
+Window NamedWindow(Display* display, Window window, Atom check) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long left = 0;
+  unsigned char* data = nullptr;
+  Window named = None;
+  if (XGetWindowProperty(display, window, check, 0, 1, False, XA_WINDOW, &type, &format, &count,
+                         &left, &data) == Success &&
+      data != nullptr) {
+    if (type == XA_WINDOW && format == 32 && count == 1) named = *reinterpret_cast<Window*>(data);
+    XFree(data);
+  }
+  return named;
+}
+
+}  // namespace
+
+bool WindowManagerRuns(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) == SDL_FALSE || info.subsystem != SDL_SYSWM_X11) {
+    return true;
+  }
+  Display* display = info.info.x11.display;
+  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+  // The root names the manager's window, which names itself: a manager that has gone leaves
+  // the root naming a window that is gone too, or another one.
+  XSync(display, False);
+  XErrorHandler previous = XSetErrorHandler(IgnoreError);
+  const Window manager = NamedWindow(display, DefaultRootWindow(display), check);
+  const bool runs = manager != None && NamedWindow(display, manager, check) == manager;
+  XSync(display, False);
+  XSetErrorHandler(previous);
+  return runs;
+}
+
+}  // namespace platform::sdl::x11
