@@ -430,15 +430,6 @@ bool Same(const SDL_Rect& a, const SDL_Rect& b) {
   return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
 
-// The system's pointer to that point of the window. SDL warps within a window only where no
-// confinement holds the pointer, so the warp is the desktop's.
-void WarpTo(int x, int y) {
-  int window_x = 0;
-  int window_y = 0;
-  SDL_GetWindowPosition(state.window, &window_x, &window_y);
-  SDL_WarpMouseGlobal(window_x + x, window_y + y);
-}
-
 }  // namespace
 
 void ToggleFullScreen() {
@@ -481,15 +472,21 @@ void HoldPointer(bool hold) {
 void KeepHeld(int& x, int& y) {
   if (!state.held) return;
   const SDL_Rect& rect = state.held_rect;
-  const bool inside =
-      x > rect.x && x < rect.x + rect.w - 1 && y > rect.y && y < rect.y + rect.h - 1;
+  const core::PointerArea held{rect.x, rect.y, rect.x + rect.w - 1, rect.y + rect.h - 1};
+  const bool inside = x > held.left && x < held.right && y > held.top && y < held.bottom;
   if (inside || rect.w <= 0 || rect.h <= 0) return;
-  // The confinement stops a mouse's motion, but an absolute pointer (a tablet, a touch screen,
-  // a virtual machine's or a remote desktop's) jumps past it: SDL reports it on the edge, where
-  // it is put.
-  x = std::clamp(x, rect.x, rect.x + rect.w - 1);
-  y = std::clamp(y, rect.y, rect.y + rect.h - 1);
-  WarpTo(x, y);
+  x = std::clamp(x, held.left, held.right);
+  y = std::clamp(y, held.top, held.bottom);
+  // The confinement stops a mouse's motion at the edge, but an absolute pointer (a tablet, a
+  // touch screen, a virtual machine's or a remote desktop's) jumps past it, and SDL reports it
+  // on the edge: where the pointer is now tells which, and a jump is put back on the edge. A
+  // pointer that has moved on since is left where it is.
+  int pointer_x = 0;
+  int pointer_y = 0;
+  if (!x11::PointerIn(state.window, pointer_x, pointer_y)) return;
+  if (held.Contains(pointer_x, pointer_y)) return;
+  x11::WarpPointer(state.window, std::clamp(pointer_x, held.left, held.right),
+                   std::clamp(pointer_y, held.top, held.bottom));
 }
 
 void ShowInTitle(const std::string& message) {

@@ -1,4 +1,4 @@
-// x11.cpp -- what only the X server can tell the window: whether a window manager runs
+// x11.cpp -- what only the X server can tell or do for the window: a window manager, the pointer
 #include "platform/sdl/x11.h"
 
 #include <SDL_syswm.h>
@@ -31,15 +31,24 @@ Window NamedWindow(Display* display, Window window, Atom check) {
   return named;
 }
 
-}  // namespace
-
-bool WindowManagerRuns(SDL_Window* window) {
+// The window's X display and window; false on other drivers.
+bool XWindowOf(SDL_Window* window, Display*& display, Window& x_window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (SDL_GetWindowWMInfo(window, &info) == SDL_FALSE || info.subsystem != SDL_SYSWM_X11) {
-    return true;
+    return false;
   }
-  Display* display = info.info.x11.display;
+  display = info.info.x11.display;
+  x_window = info.info.x11.window;
+  return true;
+}
+
+}  // namespace
+
+bool WindowManagerRuns(SDL_Window* window) {
+  Display* display = nullptr;
+  Window x_window = None;
+  if (!XWindowOf(window, display, x_window)) return true;
   const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
   // The root names the manager's window, which names itself: a manager that has gone leaves
   // the root naming a window that is gone too, or another one.
@@ -50,6 +59,27 @@ bool WindowManagerRuns(SDL_Window* window) {
   XSync(display, False);
   XSetErrorHandler(previous);
   return runs;
+}
+
+bool PointerIn(SDL_Window* window, int& x, int& y) {
+  Display* display = nullptr;
+  Window x_window = None;
+  if (!XWindowOf(window, display, x_window)) return false;
+  Window root = None;
+  Window child = None;
+  int root_x = 0;
+  int root_y = 0;
+  unsigned int buttons = 0;
+  return XQueryPointer(display, x_window, &root, &child, &root_x, &root_y, &x, &y, &buttons) ==
+         True;
+}
+
+void WarpPointer(SDL_Window* window, int x, int y) {
+  Display* display = nullptr;
+  Window x_window = None;
+  if (!XWindowOf(window, display, x_window)) return;
+  XWarpPointer(display, None, x_window, 0, 0, 0, 0, x, y);
+  XFlush(display);
 }
 
 }  // namespace platform::sdl::x11

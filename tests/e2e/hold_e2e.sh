@@ -90,6 +90,9 @@ await "$(at 164 84)" moved mousemove 0 0 || fail "an absolute move to the screen
   fail "a long relative move up and left is at $(pointer)"
 [ "$(moved mousemove_relative 3000 3000)" = "$(at 476 396)" ] ||
   fail "a long relative move down and right is at $(pointer)"
+# Off the edge at once: the game's answer to the pointer on the edge must not pull it back.
+[ "$(moved mousemove_relative -- -3000 -3000 mousemove_relative 24 48)" = "$(at 188 132)" ] ||
+  fail "a move off the board's edge was undone: $(pointer)"
 [ "$(moved mousemove --window "$window" 300 200)" = "$(at 300 200)" ] ||
   fail "an absolute move on the board is at $(pointer)"
 xdotool mousemove 60 60 click 1
