@@ -10,10 +10,7 @@ game_dir=$1
 picture=$2
 window_shows=$3
 
-work=$(mktemp -d)
-game=
-trap end_x_session EXIT
-link_game_data "$game_dir" "$work/game"
+make_work_folder "$game_dir" "" game
 "$picture" rle2png "$game_dir/portada.rle" "$work/portada.png"
 export SDL_AUDIODRIVER=dummy
 export XDG_CONFIG_HOME=$work/config

@@ -10,26 +10,15 @@ need_x_tools openbox xev xwininfo
 game_dir=$1
 picture=$2
 
-work=$(mktemp -d)
-wm=
-other=
-cleanup() {
-  [ -z "$other" ] || kill "$other" 2>/dev/null || true
-  [ -z "$wm" ] || kill "$wm" 2>/dev/null || true
-  stop_xvfb
-  rm -rf "$work"
-}
-trap cleanup EXIT
-link_game_data "$game_dir" "$work/game"
-"$picture" rle2png "$game_dir/menu.rle" "$work/menu.png"
+make_work_folder "$game_dir" "$picture" game
 
 start_xvfb 1366x768
 openbox >"$work/wm.log" 2>&1 &
-wm=$!
+x_clients=$!
 sleep 1
 # Another program's window in the screen's top left corner, telling every click it gets.
 xev -geometry 120x120+0+0 -event button >"$work/other.log" 2>&1 &
-other=$!
+x_clients="$x_clients $!"
 sleep 1
 
 (cd "$work/game" && ZURPILONEROS_RECORD=$work/journal.txt SDL_AUDIODRIVER=dummy \
@@ -51,17 +40,6 @@ moved() {
 
 clicks_elsewhere() {
   grep -c '^ButtonPress' "$work/other.log" || true
-}
-
-# Waits up to 30 s until the command prints the text; false if it never does.
-await() {
-  text=$1
-  shift
-  for _ in $(seq 60); do
-    [ "$("$@")" = "$text" ] && return 0
-    sleep 0.5
-  done
-  return 1
 }
 
 # The point of the screen at (x, y) of the game window.

@@ -8,10 +8,7 @@ set -eu
 need_x_tools
 game_dir=$1
 
-work=$(mktemp -d)
-game=
-trap end_x_session EXIT
-link_game_data "$game_dir" "$work/game"
+make_work_folder "$game_dir" "" game
 export SDL_AUDIODRIVER=dummy
 export XDG_CONFIG_HOME=$work/config
 settings=$XDG_CONFIG_HOME/zurpiloneros/zurpiloneros.conf

@@ -9,16 +9,7 @@ need_x_tools xprop
 game_dir=$1
 picture=$2
 
-work=$(mktemp -d)
-game=
-spy=
-cleanup() {
-  [ -z "$spy" ] || kill "$spy" 2>/dev/null || true
-  end_x_session
-}
-trap cleanup EXIT
-link_game_data "$game_dir" "$work/game"
-"$picture" rle2png "$game_dir/menu.rle" "$work/menu.png"
+make_work_folder "$game_dir" "$picture" game
 export SDL_AUDIODRIVER=dummy
 export XDG_CONFIG_HOME=$work/config
 start_xvfb
@@ -65,7 +56,7 @@ play --mute
 keys space space
 wait_for_screen "$work/menu.png"
 xprop -spy -id "$window" WM_NAME >"$work/titles" &
-spy=$!
+x_clients=$!
 await_title "$muted"
 seen=$(titles | wc -l) # the last of them the muted title, after wait_for_screen's shots
 screenshot

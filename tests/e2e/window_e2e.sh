@@ -77,17 +77,6 @@ pointer_after_corner() {
   xdotool getmouselocation --shell | grep -E '^(X|Y)=' | tr '\n' ' '
 }
 
-# Waits up to 30 s (a loaded machine) until the command prints the text; false if never.
-await() {
-  text=$1
-  shift
-  for _ in $(seq 60); do
-    [ "$("$@")" = "$text" ] && return 0
-    sleep 0.5
-  done
-  return 1
-}
-
 # Waits up to 30 s until the pointer is held in the window.
 await_held() {
   for _ in $(seq 60); do

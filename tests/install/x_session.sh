@@ -36,12 +36,14 @@ stop_xvfb() {
 }
 
 # A test's end: the game $game, if it still runs, asked to end and waited for before its display
-# goes; then the server and the folder $work.
+# goes; then the other programs of the session ($x_clients: a window manager...), the server and
+# the folder $work.
 end_x_session() {
   if [ -n "${game:-}" ]; then
     kill "$game" 2>/dev/null || true
     wait "$game" 2>/dev/null || true
   fi
+  for client in ${x_clients:-}; do kill "$client" 2>/dev/null || true; done
   stop_xvfb
   rm -rf "$work"
 }
@@ -49,6 +51,17 @@ end_x_session() {
 fail() {
   echo "FAILED: $*" >&2
   exit 1
+}
+
+# Waits up to 30 s (a loaded machine) until the command prints the text; false if it never does.
+await() {
+  text=$1
+  shift
+  for _ in $(seq 60); do
+    [ "$("$@")" = "$text" ] && return 0
+    sleep 0.5
+  done
+  return 1
 }
 
 # The game's window once it is shown, into window, focused for the keys that follow; its
@@ -237,11 +250,13 @@ link_game_data() {
   shots_dir=$2
 }
 
-# A scratch folder, work, removed at the exit with the X server. In it: folder $3 to run the game
-# of folder $1 in (as link_game_data makes it), and menu.png, its menu drawn by the picture tool $2.
+# A scratch folder, work, removed at the exit with the X session (end_x_session). In it: folder $3
+# to run the game of folder $1 in (as link_game_data makes it), and, unless $2 is empty,
+# menu.png, its menu drawn by the picture tool $2.
 make_work_folder() {
   work=$(mktemp -d)
-  trap 'stop_xvfb; rm -rf "$work"' EXIT
+  game=
+  trap end_x_session EXIT
   link_game_data "$1" "$work/$3"
-  "$2" rle2png "$1/menu.rle" "$work/menu.png"
+  [ -z "$2" ] || "$2" rle2png "$1/menu.rle" "$work/menu.png"
 }

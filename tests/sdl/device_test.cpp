@@ -302,23 +302,22 @@ SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
 
 // A finger is the left button where it touches; a second finger is not another pointer.
 TEST_F(SdlDevice, AFingerIsTheLeftButtonWhereItTouches) {
-  platform::MouseState state;
+  const auto expect_read = [](bool left, int x, int y) {
+    platform::MouseState state;
+    platform::ReadMouse(state);
+    EXPECT_EQ(state.left, left);
+    EXPECT_EQ(state.x, x);
+    EXPECT_EQ(state.y, y);
+  };
   Push(Finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f));
-  platform::ReadMouse(state);
-  EXPECT_TRUE(state.left);
-  EXPECT_EQ(state.x, 320);
-  EXPECT_EQ(state.y, 120);
+  expect_read(true, 320, 120);
   Push(Finger(SDL_FINGERDOWN, 8, 0.1f, 0.1f));
   Push(Finger(SDL_FINGERMOTION, 8, 0.2f, 0.2f));
   Push(Finger(SDL_FINGERUP, 8, 0.2f, 0.2f));
   Push(Finger(SDL_FINGERMOTION, 7, 0.75f, 0.5f));
-  platform::ReadMouse(state);
-  EXPECT_TRUE(state.left);
-  EXPECT_EQ(state.x, 480);
-  EXPECT_EQ(state.y, 240);
+  expect_read(true, 480, 240);
   Push(Finger(SDL_FINGERUP, 7, 0.75f, 0.5f));
-  platform::ReadMouse(state);
-  EXPECT_FALSE(state.left);
+  expect_read(false, 480, 240);
 }
 
 // A tick paused in the middle lasts its length plus the pause; the device's clock stood
