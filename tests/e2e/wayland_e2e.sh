@@ -21,6 +21,12 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# What the game said goes with every failure: a window it could not open is told there.
+fail() {
+  echo "FAILED: $*" >&2
+  [ ! -s "$work/output" ] || sed 's/^/  game: /' "$work/output" >&2
+  exit 1
+}
 
 # The journal is written through a buffer: its lines show up a few kilobytes at a time.
 journal=$work/journal.txt
