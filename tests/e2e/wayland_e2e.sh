@@ -59,6 +59,15 @@ xdotool windowfocus --sync "$window"
 game=$!
 # The pointer leaves weston's window and comes back, so that weston follows it from here on.
 xdotool mousemove 1270 1010 sleep 0.3 mousemove --window "$window" 600 450
+# Keys before the game's surface is up and has weston's keyboard are lost: a first screenshot
+# tells it is.
+tries=0
+until [ "$(shot_count)" -gt 0 ]; do
+  tries=$((tries + 1))
+  [ "$tries" -le 60 ] || fail "no screenshot: the game's window did not come up"
+  xdotool key F12
+  sleep 0.5
+done
 keys space space
 wait_for_screen "$work/menu.png"
 ! grep -q 'No hay pantalla gráfica' "$work/output" || { cat "$work/output"; fail "no window opened"; }
