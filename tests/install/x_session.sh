@@ -117,14 +117,15 @@ screenshot() {
   done
 }
 
-# Screenshots until one shows that picture (a minute at most).
+# Screenshots until one shows that picture (a minute at most). Its count is its own: screenshot
+# counts its tries too.
 wait_for_screen() {
-  tries=0
+  looks=0
   while :; do
     screenshot
     cmp -s "$shot" "$1" && return
-    tries=$((tries + 1))
-    [ "$tries" -le 60 ] || fail "the screen never became $1"
+    looks=$((looks + 1))
+    [ "$looks" -le 60 ] || fail "the screen never became $1"
     sleep 1
   done
 }
