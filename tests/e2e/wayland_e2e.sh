@@ -45,12 +45,7 @@ compositor=$!
 # Its X window has a class, but no name xdotool reads.
 window=$(timeout 30 xdotool search --sync --onlyvisible --class '^Weston Compositor$' | head -n 1)
 [ -n "$window" ] || { cat "$work/weston.log"; fail "weston's window did not come up"; }
-tries=0
-until [ -S "$XDG_RUNTIME_DIR/wl-test" ]; do
-  tries=$((tries + 1))
-  [ "$tries" -le 100 ] || fail "weston opened no socket"
-  sleep 0.1
-done
+keep_trying 100 0.1 "weston opened no socket" test -S "$XDG_RUNTIME_DIR/wl-test"
 xdotool windowfocus --sync "$window"
 
 (cd "$work/game" && WAYLAND_DISPLAY=wl-test SDL_VIDEODRIVER=wayland SDL_AUDIODRIVER=dummy DISPLAY='' \
@@ -61,13 +56,12 @@ game=$!
 xdotool mousemove 1270 1010 sleep 0.3 mousemove --window "$window" 600 450
 # Keys before the game's surface is up and has weston's keyboard are lost: a first screenshot
 # tells it is.
-tries=0
-until [ "$(shot_count)" -gt 0 ]; do
-  tries=$((tries + 1))
-  [ "$tries" -le 60 ] || fail "no screenshot: the game's window did not come up"
+f12_wrote_a_shot() {
   xdotool key F12
-  sleep 0.5
-done
+  sleep 0.1
+  [ "$(shot_count)" -gt 0 ]
+}
+keep_trying 60 0.4 "no screenshot: the game's window did not come up" f12_wrote_a_shot
 keys space space
 wait_for_screen "$work/menu.png"
 ! grep -q 'No hay pantalla gráfica' "$work/output" || { cat "$work/output"; fail "no window opened"; }

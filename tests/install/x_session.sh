@@ -20,12 +20,7 @@ start_xvfb() {
   display_file=$(mktemp)
   Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp 3>"$display_file" 2>/dev/null &
   xvfb_pid=$!
-  tries=0
-  until [ -s "$display_file" ]; do
-    tries=$((tries + 1))
-    [ "$tries" -le 100 ] || fail "Xvfb did not start"
-    sleep 0.1
-  done
+  keep_trying 100 0.1 "Xvfb did not start" test -s "$display_file"
   DISPLAY=:$(cat "$display_file")
   export DISPLAY
   rm -f "$display_file"
@@ -51,6 +46,19 @@ end_x_session() {
 fail() {
   echo "FAILED: $*" >&2
   exit 1
+}
+
+# Runs the command until it succeeds, $1 times at most and $2 seconds apart; then fails with $3.
+keep_trying() {
+  attempts=$1
+  pause=$2
+  failure=$3
+  shift 3
+  until "$@"; do
+    attempts=$((attempts - 1))
+    [ "$attempts" -gt 0 ] || fail "$failure"
+    sleep "$pause"
+  done
 }
 
 # Waits up to 30 s (a loaded machine) until the command prints the text; false if it never does.
@@ -100,21 +108,16 @@ shot_count() {
   echo "$shots"
 }
 
-# The PNG file $1 is whole: it ends with its IEND chunk.
+# The PNG file $1 is there and whole: it ends with its IEND chunk.
 png_whole() {
-  [ "$(tail -c 8 "$1" | od -An -tx1 | tr -d ' \n')" = 49454e44ae426082 ]
+  [ -f "$1" ] && [ "$(tail -c 8 "$1" | od -An -tx1 | tr -d ' \n')" = 49454e44ae426082 ]
 }
 
 # F12, and the name of the shot it wrote, once it is whole.
 screenshot() {
   shot=$shots_dir/$(printf 'zurpiloneros-%03d.png' "$(($(shot_count) + 1))")
   xdotool key F12
-  tries=0
-  until [ -f "$shot" ] && png_whole "$shot"; do
-    tries=$((tries + 1))
-    [ "$tries" -le 250 ] || fail "F12 wrote no screenshot $shot"
-    sleep 0.02
-  done
+  keep_trying 250 0.02 "F12 wrote no screenshot $shot" png_whole "$shot"
 }
 
 # Screenshots until one shows that picture (a minute at most). Its count is its own: screenshot
