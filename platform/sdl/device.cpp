@@ -25,6 +25,7 @@
 #include "platform/sdl/terminal.h"
 #include "platform/sdl/waiting.h"
 #include "platform/sdl/window.h"
+#include "platform/sdl/x11.h"
 
 namespace platform::device {
 namespace {
@@ -44,6 +45,8 @@ constexpr std::uint64_t kFreshInputUs = 500;
 
 bool started = false;
 bool windowed = false;
+// The X connection is gone: nothing may speak to it again, SDL's teardown included.
+bool display_lost = false;
 bool events_wake = false;
 std::uint64_t last_service = 0;
 sdl::WaitHistory history;
@@ -53,6 +56,14 @@ void Shutdown() {
   sdl::audio::Close();
   sdl::window::Close();
   SDL_Quit();
+}
+
+// A lost display ends the run as a closed window does, the table saved; the exit is the
+// handler's own, or the one here when a quit was already under way or none is set.
+[[noreturn]] void LoseDisplay() {
+  display_lost = true;
+  sdl::journal::RequestQuit();
+  EndProgram(0);
 }
 
 // Drivers that show nothing. SDL falls back to them without a display, and the game would
@@ -121,6 +132,7 @@ void Start() {
   SDL_Init(0);
   std::atexit(Shutdown);
   sdl::events::InstallSignalHandlers();
+  sdl::x11::WhenConnectionLost(LoseDisplay);
   // Muted first: the window's first title says so.
   sdl::audio::SetMuted(sdl::options::Current().mute);
   OpenWindow();
@@ -287,6 +299,12 @@ void ShowFatalError(std::string_view message) {
 
 [[noreturn]] void EndProgram(int status) {
   sdl::journal::Call(Kind::kExit, static_cast<std::uint64_t>(status));
+  if (display_lost) {
+    // No atexit handler and no SDL teardown: both would speak to the dead connection.
+    sdl::journal::Close();
+    std::fflush(nullptr);
+    _exit(status);
+  }
   Shutdown();
   std::exit(status);
 }

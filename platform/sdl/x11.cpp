@@ -1,4 +1,5 @@
-// x11.cpp -- what only the X server can tell or do for the window: a window manager, the pointer
+// x11.cpp -- what only the X server can tell or do for the window: a window manager, the pointer,
+// a connection that is gone
 #include "platform/sdl/x11.h"
 
 #include <SDL_syswm.h>
@@ -7,6 +8,13 @@
 
 namespace platform::sdl::x11 {
 namespace {
+
+void (*connection_lost)() = nullptr;
+
+int OnConnectionLost(Display*) {
+  connection_lost();
+  return 0;
+}
 
 // Asking a window that is gone is an X error, which would end the program.
 int IgnoreError(Display*, XErrorEvent*) {
@@ -80,6 +88,12 @@ void WarpPointer(SDL_Window* window, int x, int y) {
   if (!XWindowOf(window, display, x_window)) return;
   XWarpPointer(display, None, x_window, 0, 0, 0, 0, x, y);
   XFlush(display);
+}
+
+void WhenConnectionLost(void (*lost)()) {
+  connection_lost = lost;
+  // Xlib's handler is the process's, for SDL's connections too.
+  XSetIOErrorHandler(OnConnectionLost);
 }
 
 }  // namespace platform::sdl::x11

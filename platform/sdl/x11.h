@@ -1,4 +1,5 @@
-// x11.h -- what only the X server can tell or do for the window: a window manager, the pointer
+// x11.h -- what only the X server can tell or do for the window: a window manager, the pointer,
+// a connection that is gone
 #pragma once
 
 #include <SDL.h>
@@ -12,5 +13,8 @@ bool WindowManagerRuns(SDL_Window* window);
 bool PointerIn(SDL_Window* window, int& x, int& y);
 // The system's pointer to that point of the window, through any confinement of SDL's.
 void WarpPointer(SDL_Window* window, int x, int y);
+// When the connection to any X server breaks, lost runs in its place; it must not return, nor
+// call X again: Xlib would end the process, and the dead connection hangs SDL's teardown.
+void WhenConnectionLost(void (*lost)());
 
 }  // namespace platform::sdl::x11
