@@ -15,9 +15,18 @@ namespace {
 struct QuitState {
   void (*handler)() = nullptr;
   bool quitting = false;  // a handler is running: a second request changes nothing
+  std::string fatal;      // the message a fatal error ends the run with, once the table is saved
 };
 
 QuitState quit;
+
+[[noreturn]] void EndWithFatalError() {
+  device::ShowFatalError(quit.fatal);
+  core::ShowConsole();
+  // No open file outlives the program, and no half-written temporary stays behind.
+  core::ResetFiles();
+  device::EndProgram(1);
+}
 
 }  // namespace
 
@@ -26,6 +35,7 @@ void SetQuitHandler(void (*handler)()) {
 }
 
 [[noreturn]] void ExitProgram(int status) {
+  if (!quit.fatal.empty()) EndWithFatalError();
   device::EndProgram(status);
 }
 
@@ -33,7 +43,7 @@ namespace core {
 
 void RequestQuit() {
   if (quit.quitting) return;
-  if (quit.handler == nullptr) device::EndProgram(0);
+  if (quit.handler == nullptr) ExitProgram(0);
   quit.quitting = true;
   quit.handler();
   quit.quitting = false;
@@ -43,11 +53,13 @@ void FatalError(std::string_view utf8_message) {
   std::fprintf(stderr, "%.*s\n", static_cast<int>(utf8_message.size()), utf8_message.data());
   ConsoleWrite(cp437::FromUtf8(utf8_message));
   ConsoleNewLine();
-  device::ShowFatalError(utf8_message);
-  ShowConsole();
-  // No open file outlives the program, and no half-written temporary stays behind.
-  ResetFiles();
-  device::EndProgram(1);
+  // The table is saved before the message, which the player may never close: the quit handler
+  // ends through ExitProgram, which shows it. A failure within that save ends here.
+  if (quit.fatal.empty()) {
+    quit.fatal = utf8_message;
+    RequestQuit();
+  }
+  EndWithFatalError();
 }
 
 void ResetQuit() {

@@ -229,6 +229,17 @@ TEST_F(GameBinary, ASaveOverWhatCannotBeReplacedEndsWithTheErrorAndChangesNothin
   }
 }
 
+// A data file that cannot be read ends the run with its error, the table saved first. The title
+// picture is the game's own memory, a regular file whose first bytes nobody can read (EIO).
+TEST_F(GameBinary, ADataFileThatCannotBeReadSavesTheTableBeforeTheError) {
+  fs::remove("portada.rle");
+  fs::create_symlink("/proc/self/mem", "portada.rle");
+  const Ending ending = GameProcess({.video_driver = "dummy"}).Wait();
+  EXPECT_TRUE(ending.exited && ending.status == 1) << Describe(ending);
+  EXPECT_NE(ending.err.find("\"portada.rle\" (errno 5"), std::string::npos) << ending.err;
+  EXPECT_EQ(ReadFile("records.txt"), Placeholders());
+}
+
 // The listing of the folder but records.txt, which the run saves.
 std::vector<std::string> AllButRecords() {
   std::vector<std::string> listing = FolderListing();
