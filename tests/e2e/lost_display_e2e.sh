@@ -23,22 +23,12 @@ play_to_the_menu() {
   wait_for_screen "$work/menu.png"
 }
 
-# The server ends, and the game must end by itself soon after (10 s: a loaded machine), status 0.
-# A game that spins on the dead connection ignores SIGTERM: it is killed, and the test fails.
+# The server ends, and the game must end by itself soon after, status 0.
 lose_the_display() {
   stop_xvfb
   wait "$xvfb_pid" 2>/dev/null || true
   xvfb_pid=
-  for _ in $(seq 100); do
-    kill -0 "$game" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$game" 2>/dev/null; then
-    kill -KILL "$game"
-    fail "the game still ran 10 s after its X server ended"
-  fi
-  wait_game_end "$game"
-  game=
+  wait_game_ends_by_itself "its X server ended"
   [ "$exit_status" -eq 0 ] || { cat "$work/output"; fail "the game ended with status $exit_status"; }
 }
 

@@ -91,6 +91,22 @@ wait_game_end() {
   [ "$exit_status" -ne 124 ] || fail "the game still ran when its time was up"
 }
 
+# Waits for the game $game to end by itself after $1 (10 s at most: a loaded machine); its exit
+# status goes into exit_status. One that still runs (spinning, deaf to SIGTERM) is killed, and
+# the test fails.
+wait_game_ends_by_itself() {
+  for _ in $(seq 100); do
+    kill -0 "$game" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$game" 2>/dev/null; then
+    kill -KILL "$game"
+    fail "the game still ran 10 s after $1"
+  fi
+  wait_game_end "$game"
+  game=
+}
+
 # records.txt as the game writes it without a single score: ten placeholder lines.
 check_placeholder_records() {
   file=$1
