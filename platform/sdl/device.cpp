@@ -292,6 +292,7 @@ void ConsoleOutput(std::string_view text) {
 
 void ShowFatalError(std::string_view message) {
   if (!windowed) return;
+  sdl::events::EndOnSignals();
   const std::string text(message);
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Zurpiloneros", text.c_str(),
                            sdl::window::Handle());

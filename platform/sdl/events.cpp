@@ -1,6 +1,8 @@
 // events.cpp -- window events and signals taken into the platform core
 #include "platform/sdl/events.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -34,6 +36,18 @@ std::optional<SDL_FingerID> finger;
 
 void AskToQuit(int) {
   quit_asked = true;
+}
+
+void EndAtOnce(int) {
+  _exit(1);
+}
+
+// A closed terminal (SIGHUP) must not lose the scores of the run either.
+void OnQuitSignals(void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
 }
 
 void TakeScreenshot() {
@@ -187,14 +201,16 @@ void FollowTheGame() {
 }  // namespace
 
 void InstallSignalHandlers() {
-  struct sigaction action {};
-  action.sa_handler = AskToQuit;
-  sigemptyset(&action.sa_mask);
-  // A closed terminal (SIGHUP) must not lose the scores of the run either.
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+  OnQuitSignals(AskToQuit);
   // A reader of stdout that has gone only turns the console's mirror off.
+  struct sigaction action {};
   action.sa_handler = SIG_IGN;
+  sigemptyset(&action.sa_mask);
   sigaction(SIGPIPE, &action, nullptr);
+}
+
+void EndOnSignals() {
+  OnQuitSignals(EndAtOnce);
 }
 
 bool Handle(const SDL_Event& event) {

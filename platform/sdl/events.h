@@ -8,6 +8,9 @@ namespace platform::sdl::events {
 // Ctrl+C, SIGTERM and SIGHUP ask the game to quit, as closing the window does; SIGPIPE
 // is ignored.
 void InstallSignalHandlers();
+// From now on a quit signal ends the run at once, status 1: the table is saved already, and
+// nothing would take the request (a fatal error's message is up).
+void EndOnSignals();
 // Takes one event into the core; true when it was input (a key, the mouse).
 bool Handle(const SDL_Event& event);
 // Takes every waiting event into the core; true when input came.
