@@ -364,25 +364,37 @@ TEST_F(GameBinary, MessagesNameTheProgramAsThePlayerCalledIt) {
 }
 
 // A settings file that can't be read, or a line of it, is one warning; the game plays on.
+// Whatever stands in the file's place, it neither hangs the start nor fills the memory.
 TEST_F(GameBinary, ABadSettingsFileIsAWarningAndTheGamePlays) {
-  std::filesystem::create_directories("config/zurpiloneros");
+  constexpr const char* kFile = "config/zurpiloneros/zurpiloneros.conf";
+  fs::create_directories("config/zurpiloneros");
+  const auto text = [kFile](std::string bytes) {
+    return [kFile, bytes] { return (WriteFile(kFile, bytes), true); };
+  };
   struct Case {
-    const char* text;  // nullptr: a folder where the file should be
+    const char* what;
+    std::function<bool()> make;
     const char* warning;
   };
-  for (const Case c : {Case{"mute = yes\nsize = 3\n",
-                            "config/zurpiloneros/zurpiloneros.conf:2: unknown key 'size'"},
-                       // A byte-order mark that an editor put first spoils no line.
-                       Case{"\xEF\xBB\xBFmute = yes\r\nsize = 3\r\n",
-                            "config/zurpiloneros/zurpiloneros.conf:2: unknown key 'size'"},
-                       Case{nullptr, "config/zurpiloneros/zurpiloneros.conf: Is a directory"}}) {
-    SCOPED_TRACE(c.warning);
-    std::filesystem::remove_all("config/zurpiloneros/zurpiloneros.conf");
-    if (c.text == nullptr) {
-      std::filesystem::create_directory("config/zurpiloneros/zurpiloneros.conf");
-    } else {
-      WriteFile("config/zurpiloneros/zurpiloneros.conf", c.text);
-    }
+  const std::vector<Case> cases = {
+      {"an unknown key", text("mute = yes\nsize = 3\n"),
+       "config/zurpiloneros/zurpiloneros.conf:2: unknown key 'size'"},
+      // A byte-order mark that an editor put first spoils no line.
+      {"a byte-order mark", text("\xEF\xBB\xBFmute = yes\r\nsize = 3\r\n"),
+       "config/zurpiloneros/zurpiloneros.conf:2: unknown key 'size'"},
+      {"a folder", [kFile] { return MakeFolder(kFile); },
+       "config/zurpiloneros/zurpiloneros.conf: Is a directory; the defaults hold"},
+      {"a FIFO", [kFile] { return MakeFifo(kFile); },
+       "config/zurpiloneros/zurpiloneros.conf: not a regular file; the defaults hold"},
+      {"a link to /dev/zero", [kFile] { return (fs::create_symlink("/dev/zero", kFile), true); },
+       "config/zurpiloneros/zurpiloneros.conf: not a regular file; the defaults hold"},
+      {"a file over 64 KiB", text("mute = yes\n" + std::string(64 * 1024, '#')),
+       "config/zurpiloneros/zurpiloneros.conf: larger than 64 KiB; the defaults hold"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(kFile);
+    ASSERT_TRUE(c.make());
     const Ending ending = SignalAtTheTitle({.video_driver = "dummy"}, SIGTERM);
     EXPECT_TRUE(ending.exited && ending.status == 0) << Describe(ending);
     const std::vector<std::string> warnings = LinesStarting(ending.err, "juego: ");
