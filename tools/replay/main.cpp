@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,8 @@ constexpr const char* kUsage =
 constexpr const char* kRecordsFile = "records.txt";
 // A copy of the records.txt that the last replay here left, to know it again.
 constexpr const char* kReplayedRecords = ".replay-records.txt";
+// A player's records.txt may be as long as the game takes it.
+constexpr std::size_t kAnySize = std::numeric_limits<std::size_t>::max();
 
 struct Arguments {
   bool help = false;
@@ -91,8 +94,9 @@ bool RecordsAreReplays() {
   if (status.type() == fs::file_type::not_found) return true;
   std::vector<std::uint8_t> records, replayed;
   std::string error;
-  return fs::is_regular_file(status) && picture::ReadBytes(kRecordsFile, records, error) &&
-         picture::ReadBytes(kReplayedRecords, replayed, error) && records == replayed;
+  return fs::is_regular_file(status) &&
+         picture::ReadBytes(kRecordsFile, kAnySize, records, error) &&
+         picture::ReadBytes(kReplayedRecords, kAnySize, replayed, error) && records == replayed;
 }
 
 // Notes the records.txt that this replay leaves, so that the next one may replace it.
@@ -101,7 +105,7 @@ void NoteReplayedRecords() {
   std::string error;
   std::error_code code;
   if (!fs::is_regular_file(fs::symlink_status(kRecordsFile, code)) ||
-      !picture::ReadBytes(kRecordsFile, records, error) ||
+      !picture::ReadBytes(kRecordsFile, kAnySize, records, error) ||
       !picture::WriteBytes(kReplayedRecords, records, error)) {
     fs::remove(kReplayedRecords, code);
   }
