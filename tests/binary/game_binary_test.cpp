@@ -182,6 +182,32 @@ TEST_F(GameBinary, AFileSizeLimitMakesTheSaveFailAndKeepsTheOldFile) {
   EXPECT_EQ(NewFiles(before), std::vector<std::string>{}) << "a temporary was left";
 }
 
+// A write past the file-size limit is a failing write from the start, never the signal:
+// stdout stops mirroring and the game goes on; a journal says once that it stops.
+TEST_F(GameBinary, AFileSizeLimitNeverEndsTheRunBySignal) {
+  // Room for stderr's lines, not for all of stdout's nor for the journal's first lines.
+  constexpr rlim_t room = 200;
+  ASSERT_GT(FailureLines.size(), room);
+  const Ending start = GameProcess({.file_size_limit = room}).Wait();
+  EXPECT_TRUE(start.exited && start.status == 1) << Describe(start);
+  EXPECT_TRUE(FailureLines.starts_with(start.out)) << start.out;
+  EXPECT_EQ(LinesStarting(start.err, NoWindow).size(), 1u) << start.err;
+
+  // A table longer than the journal's buffer: its line in the journal fails at once, not at
+  // the end.
+  std::string table;
+  while (table.size() < 4096) table += Placeholders();
+  WriteFile("records.txt", table);
+  const Ending recorded = SignalAtTheTitle(
+      {.video_driver = "dummy", .file_size_limit = room, .journal = "game.journal"}, SIGTERM);
+  EXPECT_TRUE(recorded.exited && recorded.status == 1) << Describe(recorded);
+  EXPECT_EQ(LinesStarting(recorded.err, "No se puede seguir grabando la partida en game.journal: ")
+                .size(),
+            1u)
+      << recorded.err;
+  EXPECT_NE(recorded.err.find("\"records.txt\" (errno 27"), std::string::npos) << recorded.err;
+}
+
 // A folder, a FIFO or a device node of its own (false where this system makes none).
 bool MakeFolder(const char* name) {
   return fs::create_directory(name);

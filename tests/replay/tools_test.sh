@@ -122,7 +122,18 @@ check_picture_input_that_is_no_file() {
   done
 }
 
+# Past a file-size limit a write fails and the tool says so by its status, never ends by
+# the limit's signal.
+check_file_size_limit() {
+  for tool in "$replay" "$picture"; do
+    status=0
+    (ulimit -f 0 && exec "$tool" --help) >"$work/out" 2>"$work/err" || status=$?
+    [ "$status" -eq 1 ] || fail "$tool --help past a file-size limit: exit status $status, not 1"
+  done
+}
+
 check_usage
+check_file_size_limit
 check_journal_that_is_no_file
 check_picture_input_that_is_no_file
 check_players_records_kept

@@ -1,5 +1,6 @@
 // main.cpp -- replay: plays a game recorded with ZURPILONEROS_RECORD again, on the simulator
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <limits>
@@ -158,12 +159,15 @@ int Fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A write past the file-size limit must fail (EFBIG) and take its error path, on stdout
+  // too, instead of ending the program by the signal.
+  std::signal(SIGXFSZ, SIG_IGN);
   Arguments arguments;
   std::string error;
   if (!Parse({argv + 1, argv + argc}, arguments, error)) return Usage(error);
   if (arguments.help) {
     std::fputs(kUsage, stdout);
-    return 0;
+    return std::fflush(stdout) == 0 ? 0 : 1;
   }
   if (!arguments.force && !RecordsAreReplays()) {
     return Fail(std::string(kRecordsFile) +
