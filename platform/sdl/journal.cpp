@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "platform/core/core.h"
 #include "platform/core/screenshot.h"
@@ -23,14 +24,29 @@ using format::Kind;
 
 struct Journal {
   std::FILE* file = nullptr;
+  std::string path;
   std::uint64_t last_seed = 0;
 };
 
 Journal journal;
 
+// A journal that can't be written (a full disk, a file-size limit) says so once and ends;
+// the game plays on without it.
+void Report(int error) {
+  std::fprintf(stderr, "No se puede seguir grabando la partida en %s: %s\n", journal.path.c_str(),
+               std::strerror(error));
+}
+
+void WriteLine(const std::string& line) {
+  if (journal.file == nullptr) return;  // stopped by an earlier failure
+  if (std::fwrite(line.data(), 1, line.size(), journal.file) == line.size()) return;
+  Report(errno);
+  std::fclose(journal.file);
+  journal.file = nullptr;
+}
+
 void Write(const format::Entry& entry) {
-  const std::string line = format::Format(entry) + '\n';
-  std::fwrite(line.data(), 1, line.size(), journal.file);
+  WriteLine(format::Format(entry) + '\n');
 }
 
 void Write(Kind kind, std::uint64_t first = 0, std::uint64_t second = 0, std::uint64_t third = 0) {
@@ -115,9 +131,9 @@ void Open(std::uint64_t time_of_day_at_zero) {
     std::fprintf(stderr, "No se puede grabar la partida en %s: %s\n", path, why);
     return;
   }
+  journal.path = path;
   journal.last_seed = core::LastSeed();
-  std::fprintf(journal.file, "%.*s\n", static_cast<int>(format::kVersionLine.size()),
-               format::kVersionLine.data());
+  WriteLine(std::string(format::kVersionLine) + '\n');
   Write(Kind::kTimeOfDay, time_of_day_at_zero);
   Write(RecordsAtStart());
 }
@@ -125,8 +141,8 @@ void Open(std::uint64_t time_of_day_at_zero) {
 void Close() {
   if (journal.file == nullptr) return;
   Write(Kind::kEnd, core::ScreenHash());
-  std::fclose(journal.file);
-  journal.file = nullptr;
+  if (journal.file != nullptr && std::fclose(std::exchange(journal.file, nullptr)) != 0)
+    Report(errno);
 }
 
 void Call(Kind kind, std::uint64_t first, std::uint64_t second) {

@@ -1,6 +1,10 @@
 // options.cpp -- the command line and the settings file: one table of options serves both
 #include "platform/sdl/options.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
 #include <cerrno>
 #include <charconv>
@@ -267,6 +271,22 @@ bool ApplyLine(std::string_view line, const std::string& where, Settings& settin
   return false;
 }
 
+// Up to limit bytes of the open file into text; false with why when it holds more or fails.
+// A file that grows after its size was looked at is caught here, not trusted.
+bool ReadAtMost(int file, std::size_t limit, std::string& text, std::string& why) {
+  std::array<char, 4096> buffer;
+  ssize_t got = 0;
+  while ((got = read(file, buffer.data(), buffer.size())) > 0) {
+    text.append(buffer.data(), static_cast<std::size_t>(got));
+    if (text.size() > limit) {
+      why = "larger than " + std::to_string(limit / 1024) + " KiB";
+      return false;
+    }
+  }
+  if (got < 0) why = std::strerror(errno);
+  return got == 0;
+}
+
 // The name messages give the program: the one its launcher was called by, which sh can't put
 // in the game's argv[0], or else argv[0]; either without its folder.
 std::string ProgramName(const char* argv0) {
@@ -277,28 +297,32 @@ std::string ProgramName(const char* argv0) {
   return slash == nullptr ? name : slash + 1;
 }
 
-// The settings file's text; false when it exists and can't be read, with why.
-bool ReadFile(const std::string& path, std::string& text, std::string& why) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
-    if (errno == ENOENT) return true;  // no settings file: the defaults
-    why = std::strerror(errno);
-    return false;
-  }
-  std::array<char, 4096> buffer;
-  std::size_t got = 0;
-  while ((got = std::fread(buffer.data(), 1, buffer.size(), file)) > 0)
-    text.append(buffer.data(), got);
-  const bool failed = std::ferror(file) != 0;
-  if (failed) why = std::strerror(errno);
-  std::fclose(file);
-  return !failed;
-}
-
 Settings current;
 std::string program_name = "juego";
 
 }  // namespace
+
+bool ReadSettingsFile(const std::string& path, std::string& text, std::string& why) {
+  // Non-blocking, so that a FIFO in its place can't hold the game before any window.
+  const int file = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (file < 0) {
+    if (errno == ENOENT) return true;  // no settings file: the defaults
+    why = std::strerror(errno);
+    return false;
+  }
+  struct stat status {};
+  if (fstat(file, &status) != 0) {
+    why = std::strerror(errno);
+  } else if (S_ISDIR(status.st_mode)) {
+    why = std::strerror(EISDIR);
+  } else if (!S_ISREG(status.st_mode)) {
+    why = "not a regular file";
+  } else if (!ReadAtMost(file, kMaxSettingsFileSize, text, why)) {
+    text.clear();
+  }
+  close(file);
+  return why.empty();
+}
 
 Scaling Settings::ScalingFor(bool full_screen) const {
   return scaling.value_or(full_screen ? Scaling::kSharp : Scaling::kInteger);
@@ -385,7 +409,7 @@ void Take(int argc, char** argv) {
     std::string text;
     std::string why;
     std::vector<std::string> warnings;
-    if (ReadFile(path, text, why)) {
+    if (ReadSettingsFile(path, text, why)) {
       ApplySettingsFile(text, path, settings, warnings);
     } else {
       warnings.push_back(path + ": " + why + "; the defaults hold");

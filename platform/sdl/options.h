@@ -4,6 +4,7 @@
 // includes no SDL, so the game binary's main can hand it the command line.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
@@ -40,6 +41,8 @@ struct Settings {
 };
 
 inline constexpr int kMaxScale = 16;
+// A settings file larger than this is refused whole: no player writes one so long.
+inline constexpr std::size_t kMaxSettingsFileSize = 64 * 1024;
 
 // What a command line asks of the program.
 enum class Request { kPlay, kHelp, kVersion, kError };
@@ -54,6 +57,10 @@ Request ParseCommandLine(std::span<const std::string_view> arguments, Settings& 
 // warning naming the file and the line, and leaves that setting as it was.
 void ApplySettingsFile(std::string_view text, std::string_view file_name, Settings& settings,
                        std::vector<std::string>& warnings);
+// The settings file's text into text; true when it is missing too (the defaults). False,
+// with why, when it is no regular file (a FIFO is never waited on), is larger than
+// kMaxSettingsFileSize or can't be read.
+bool ReadSettingsFile(const std::string& path, std::string& text, std::string& why);
 // The help text: every option with its default, and the window's keys.
 std::string Help(std::string_view program);
 // $XDG_CONFIG_HOME/zurpiloneros/zurpiloneros.conf, ~/.config/... when that is unset, empty

@@ -18,7 +18,7 @@ std::string GameFile(const std::string& name) {
 std::vector<std::uint8_t> Bytes(const std::string& name) {
   std::vector<std::uint8_t> bytes;
   std::string error;
-  EXPECT_TRUE(picture::ReadBytes(GameFile(name), bytes, error)) << error;
+  EXPECT_TRUE(picture::ReadBytes(GameFile(name), picture::kMaxPngBytes, bytes, error)) << error;
   return bytes;
 }
 

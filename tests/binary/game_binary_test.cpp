@@ -182,6 +182,32 @@ TEST_F(GameBinary, AFileSizeLimitMakesTheSaveFailAndKeepsTheOldFile) {
   EXPECT_EQ(NewFiles(before), std::vector<std::string>{}) << "a temporary was left";
 }
 
+// A write past the file-size limit is a failing write from the start, never the signal:
+// stdout stops mirroring and the game goes on; a journal says once that it stops.
+TEST_F(GameBinary, AFileSizeLimitNeverEndsTheRunBySignal) {
+  // Room for stderr's lines, not for all of stdout's nor for the journal's first lines.
+  constexpr rlim_t room = 200;
+  ASSERT_GT(FailureLines.size(), room);
+  const Ending start = GameProcess({.file_size_limit = room}).Wait();
+  EXPECT_TRUE(start.exited && start.status == 1) << Describe(start);
+  EXPECT_TRUE(FailureLines.starts_with(start.out)) << start.out;
+  EXPECT_EQ(LinesStarting(start.err, NoWindow).size(), 1u) << start.err;
+
+  // A table longer than the journal's buffer: its line in the journal fails at once, not at
+  // the end.
+  std::string table;
+  while (table.size() < 4096) table += Placeholders();
+  WriteFile("records.txt", table);
+  const Ending recorded = SignalAtTheTitle(
+      {.video_driver = "dummy", .file_size_limit = room, .journal = "game.journal"}, SIGTERM);
+  EXPECT_TRUE(recorded.exited && recorded.status == 1) << Describe(recorded);
+  EXPECT_EQ(LinesStarting(recorded.err, "No se puede seguir grabando la partida en game.journal: ")
+                .size(),
+            1u)
+      << recorded.err;
+  EXPECT_NE(recorded.err.find("\"records.txt\" (errno 27"), std::string::npos) << recorded.err;
+}
+
 // A folder, a FIFO or a device node of its own (false where this system makes none).
 bool MakeFolder(const char* name) {
   return fs::create_directory(name);
@@ -375,25 +401,37 @@ TEST_F(GameBinary, MessagesNameTheProgramAsThePlayerCalledIt) {
 }
 
 // A settings file that can't be read, or a line of it, is one warning; the game plays on.
+// Whatever stands in the file's place, it neither hangs the start nor fills the memory.
 TEST_F(GameBinary, ABadSettingsFileIsAWarningAndTheGamePlays) {
-  std::filesystem::create_directories("config/zurpiloneros");
+  constexpr const char* kFile = "config/zurpiloneros/zurpiloneros.conf";
+  fs::create_directories("config/zurpiloneros");
+  const auto text = [kFile](std::string bytes) {
+    return [kFile, bytes] { return (WriteFile(kFile, bytes), true); };
+  };
   struct Case {
-    const char* text;  // nullptr: a folder where the file should be
+    const char* what;
+    std::function<bool()> make;
     const char* warning;
   };
-  for (const Case c : {Case{"mute = yes\nsize = 3\n",
-                            "config/zurpiloneros/zurpiloneros.conf:2: unknown key 'size'"},
-                       // A byte-order mark that an editor put first spoils no line.
-                       Case{"\xEF\xBB\xBFmute = yes\r\nsize = 3\r\n",
-                            "config/zurpiloneros/zurpiloneros.conf:2: unknown key 'size'"},
-                       Case{nullptr, "config/zurpiloneros/zurpiloneros.conf: Is a directory"}}) {
-    SCOPED_TRACE(c.warning);
-    std::filesystem::remove_all("config/zurpiloneros/zurpiloneros.conf");
-    if (c.text == nullptr) {
-      std::filesystem::create_directory("config/zurpiloneros/zurpiloneros.conf");
-    } else {
-      WriteFile("config/zurpiloneros/zurpiloneros.conf", c.text);
-    }
+  const std::vector<Case> cases = {
+      {"an unknown key", text("mute = yes\nsize = 3\n"),
+       "config/zurpiloneros/zurpiloneros.conf:2: unknown key 'size'"},
+      // A byte-order mark that an editor put first spoils no line.
+      {"a byte-order mark", text("\xEF\xBB\xBFmute = yes\r\nsize = 3\r\n"),
+       "config/zurpiloneros/zurpiloneros.conf:2: unknown key 'size'"},
+      {"a folder", [kFile] { return MakeFolder(kFile); },
+       "config/zurpiloneros/zurpiloneros.conf: Is a directory; the defaults hold"},
+      {"a FIFO", [kFile] { return MakeFifo(kFile); },
+       "config/zurpiloneros/zurpiloneros.conf: not a regular file; the defaults hold"},
+      {"a link to /dev/zero", [kFile] { return (fs::create_symlink("/dev/zero", kFile), true); },
+       "config/zurpiloneros/zurpiloneros.conf: not a regular file; the defaults hold"},
+      {"a file over 64 KiB", text("mute = yes\n" + std::string(64 * 1024, '#')),
+       "config/zurpiloneros/zurpiloneros.conf: larger than 64 KiB; the defaults hold"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(kFile);
+    ASSERT_TRUE(c.make());
     const Ending ending = SignalAtTheTitle({.video_driver = "dummy"}, SIGTERM);
     EXPECT_TRUE(ending.exited && ending.status == 0) << Describe(ending);
     const std::vector<std::string> warnings = LinesStarting(ending.err, "juego: ");

@@ -39,7 +39,7 @@ std::uint8_t Channel(std::uint32_t pixel, std::uint32_t mask) {
 
 bool ReadDump(const std::string& path, Dump& dump, std::string& error) {
   std::vector<std::uint8_t> bytes;
-  if (!picture::ReadBytes(path, bytes, error)) return false;
+  if (!picture::ReadBytes(path, picture::kMaxPngBytes, bytes, error)) return false;
   constexpr std::size_t kHeaderFields = 25;
   if (bytes.size() < kHeaderFields * 4) {
     error = path + ": too short for an xwd header";

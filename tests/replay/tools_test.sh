@@ -97,8 +97,45 @@ check_journal_that_is_no_file() {
   done
 }
 
+# Inputs of the picture tool that are no picture file of the game: a folder, a FIFO, a link
+# to /dev/zero and a file longer than any the command reads. A message and exit status 1,
+# neither an abort, nor a wait for a writer, nor memory without end; no output is written.
+check_picture_input_that_is_no_file() {
+  rm -rf "$work/in"
+  mkdir "$work/in" "$work/in/folder"
+  mkfifo "$work/in/fifo"
+  ln -s /dev/zero "$work/in/zero"
+  truncate -s $((64 * 1024 * 1024 + 1)) "$work/in/png2rle.long" "$work/in/png2raw.long"
+  truncate -s $((640 * 480 + 1)) "$work/in/rle2png.long"
+  truncate -s $((24 * 24 + 1)) "$work/in/raw2png.long"
+  for command in png2rle rle2png png2raw raw2png; do
+    for input in folder fifo zero "$command.long"; do
+      case $input in *.long) why="larger than" ;; *) why="not a regular file" ;; esac
+      status=0
+      timeout 60 "$picture" "$command" "$work/in/$input" "$work/in/out" >"$work/out" 2>"$work/err" ||
+        status=$?
+      [ "$status" -eq 1 ] || fail "$command of $input: exit status $status, not 1: $(cat "$work/err")"
+      grep -q "^zurpiloneros-picture: $work/in/$input: $why" "$work/err" ||
+        fail "$command of $input: no clear message: $(cat "$work/err")"
+      [ ! -e "$work/in/out" ] || fail "$command of $input: an output was written"
+    done
+  done
+}
+
+# Past a file-size limit a write fails and the tool says so by its status, never ends by
+# the limit's signal.
+check_file_size_limit() {
+  for tool in "$replay" "$picture"; do
+    status=0
+    (ulimit -f 0 && exec "$tool" --help) >"$work/out" 2>"$work/err" || status=$?
+    [ "$status" -eq 1 ] || fail "$tool --help past a file-size limit: exit status $status, not 1"
+  done
+}
+
 check_usage
+check_file_size_limit
 check_journal_that_is_no_file
+check_picture_input_that_is_no_file
 check_players_records_kept
 check_force_and_own_records
 echo "tools: ok"

@@ -1,16 +1,24 @@
 // options_test.cpp -- the command line and the settings file, and the first wins
 #include "platform/sdl/options.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "tests/support/tempdir.h"
 
 namespace {
 
 using platform::sdl::options::ApplySettingsFile;
+using platform::sdl::options::kMaxSettingsFileSize;
 using platform::sdl::options::ParseCommandLine;
+using platform::sdl::options::ReadSettingsFile;
 using platform::sdl::options::Renderer;
 using platform::sdl::options::Request;
 using platform::sdl::options::Scaling;
@@ -241,6 +249,40 @@ TEST(SettingsFile, ALineItCannotTakeIsOneWarningAndKeepsTheDefault) {
     EXPECT_TRUE(settings.pause_on_focus_loss);
     EXPECT_FALSE(settings.mute);
     EXPECT_EQ(settings.ScalingFor(false), Scaling::kSharp) << "the good lines still count";
+  }
+}
+
+// Only a regular file of a bounded size is read: anything else is why, and the defaults.
+TEST(SettingsFile, OnlyARegularFileOfAtMost64KiBIsRead) {
+  namespace fs = std::filesystem;
+  const testing_support::TempDir dir;
+  const std::string full(kMaxSettingsFileSize, '#');
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    std::string text;  // what is read, when it is
+    const char* why;   // nullptr: it is read
+  };
+  const Case cases[] = {
+      {"no file", [] {}, "", nullptr},
+      {"a file", [] { testing_support::WriteFile("f", "mute = yes\n"); }, "mute = yes\n", nullptr},
+      {"a file of 64 KiB", [&] { testing_support::WriteFile("f", full); }, full, nullptr},
+      {"a file a byte longer", [&] { testing_support::WriteFile("f", full + "#"); }, "",
+       "larger than 64 KiB"},
+      {"a folder", [] { fs::create_directory("f"); }, "", "Is a directory"},
+      {"a FIFO", [] { ASSERT_EQ(mkfifo("f", 0600), 0); }, "", "not a regular file"},
+      {"a link to /dev/zero", [] { fs::create_symlink("/dev/zero", "f"); }, "",
+       "not a regular file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all("f");
+    c.make();
+    std::string text;
+    std::string why;
+    EXPECT_EQ(ReadSettingsFile("f", text, why), c.why == nullptr);
+    EXPECT_EQ(why, c.why == nullptr ? "" : c.why);
+    EXPECT_EQ(text, c.text);
   }
 }
 

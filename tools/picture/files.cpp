@@ -3,11 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "tools/picture/picture.h"
 
@@ -24,6 +23,23 @@ bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {
     if (written < 0 && errno == EINTR) continue;
     if (written < 0) return false;
     done += static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+// Up to limit bytes into bytes; false with errno set, EFBIG when the file holds more (it may
+// have grown since it was looked at).
+bool ReadAtMost(int fd, std::size_t limit, std::vector<std::uint8_t>& bytes) {
+  std::array<std::uint8_t, 64 * 1024> chunk;
+  ssize_t got = 0;
+  while ((got = ::read(fd, chunk.data(), chunk.size())) != 0) {
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (bytes.size() + static_cast<std::size_t>(got) > limit) {
+      errno = EFBIG;
+      return false;
+    }
+    bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + got);
   }
   return true;
 }
@@ -62,14 +78,22 @@ std::string TemporaryPattern(const std::string& path) {
 
 }  // namespace
 
-bool ReadBytes(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot be opened";
-    return false;
+bool ReadBytes(const std::string& path, std::size_t limit, std::vector<std::uint8_t>& bytes,
+               std::string& error) {
+  // Non-blocking, so that a FIFO given as the input can't hold the tool.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  struct stat status {};
+  if (fd < 0 || ::fstat(fd, &status) != 0) {
+    error = path + ": cannot be opened (" + std::strerror(errno) + ")";
+  } else if (!S_ISREG(status.st_mode)) {
+    error = path + ": not a regular file";
+  } else if (!ReadAtMost(fd, limit, bytes)) {
+    error =
+        path + (errno == EFBIG ? ": larger than " + std::to_string(limit) + " bytes"
+                               : ": cannot be read (" + std::string(std::strerror(errno)) + ")");
   }
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return true;
+  if (fd >= 0) ::close(fd);
+  return error.empty();
 }
 
 // The bytes go to a new file beside the target, renamed over its name once they are all on

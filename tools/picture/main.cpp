@@ -1,4 +1,5 @@
 // main.cpp -- picture: converts between PNG and the game's .rle and .raw files
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -48,9 +49,12 @@ int Usage(const std::string& error) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A write past the file-size limit must fail (EFBIG) and take its error path, on stdout
+  // too, instead of ending the program by the signal.
+  std::signal(SIGXFSZ, SIG_IGN);
   if (argc == 2 && std::string_view(argv[1]) == "--help") {
     std::fputs(kUsage, stdout);
-    return 0;
+    return std::fflush(stdout) == 0 ? 0 : 1;
   }
   if (argc != 4) return Usage("it needs a command, an input and an output");
   for (const Command& command : kCommands) {

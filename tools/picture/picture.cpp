@@ -72,9 +72,11 @@ std::vector<std::uint8_t> DecodeRle(const std::vector<std::uint8_t>& bytes) {
 }
 
 bool ReadPng(const std::string& path, int width, int height, Image& image, std::string& error) {
+  std::vector<std::uint8_t> bytes;
+  if (!ReadBytes(path, kMaxPngBytes, bytes, error)) return false;
   png_image png{};
   png.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&png, path.c_str())) {
+  if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) {
     error = path + ": " + png.message;
     return false;
   }
@@ -124,7 +126,7 @@ bool WritePng(const std::string& path, const Image& image, std::string& error) {
 
 bool ReadRle(const std::string& path, Image& image, std::string& error) {
   std::vector<std::uint8_t> bytes;
-  if (!ReadBytes(path, bytes, error)) return false;
+  if (!ReadBytes(path, kMaxRleBytes, bytes, error)) return false;
   std::vector<std::uint8_t> pixels = DecodeRle(bytes);
   constexpr std::size_t kScreenPixels = kScreenWidth * kScreenHeight;
   if (pixels.size() != kScreenPixels) {
@@ -144,7 +146,7 @@ bool WriteRle(const std::string& path, const Image& image, std::string& error) {
 
 bool ReadRaw(const std::string& path, Image& image, std::string& error) {
   std::vector<std::uint8_t> bytes;
-  if (!ReadBytes(path, bytes, error)) return false;
+  if (!ReadBytes(path, kMaxRawBytes, bytes, error)) return false;
   constexpr std::size_t kDigitBytes = kDigitSize * kDigitSize;
   if (bytes.size() != kDigitBytes) {
     error = path + ": " + std::to_string(bytes.size()) + " bytes, but a digit image has " +

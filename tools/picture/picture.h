@@ -12,6 +12,12 @@ namespace picture {
 inline constexpr int kScreenWidth = 640;
 inline constexpr int kScreenHeight = 480;
 inline constexpr int kDigitSize = 24;
+// The longest inputs read: a PNG of 640 x 480 at 16 bits a channel is a few MiB, but chunks
+// of text or colour profiles may make it longer; a run stands for one pixel at least; a
+// digit image is its pixels.
+inline constexpr std::size_t kMaxPngBytes = 64 * 1024 * 1024;
+inline constexpr std::size_t kMaxRleBytes = kScreenWidth * kScreenHeight;
+inline constexpr std::size_t kMaxRawBytes = kDigitSize * kDigitSize;
 
 struct Rgb {
   std::uint8_t r, g, b;
@@ -54,7 +60,10 @@ std::vector<std::uint8_t> EncodeRle(const std::vector<std::uint8_t>& pixels);
 std::vector<std::uint8_t> DecodeRle(const std::vector<std::uint8_t>& bytes);
 
 // Whole files. Each returns false and sets error (naming the file and the fault).
-bool ReadBytes(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error);
+// Only a regular file of at most limit bytes is read: a folder, a FIFO, a device or a longer
+// file is an error.
+bool ReadBytes(const std::string& path, std::size_t limit, std::vector<std::uint8_t>& bytes,
+               std::string& error);
 // Replaces the file of that name in one step: a link there is replaced, never written
 // through, and a failed write leaves the old file as it was. A pipe or a device (or a
 // link to one) is written into instead.

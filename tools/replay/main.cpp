@@ -1,7 +1,9 @@
 // main.cpp -- replay: plays a game recorded with ZURPILONEROS_RECORD again, on the simulator
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,8 @@ constexpr const char* kUsage =
 constexpr const char* kRecordsFile = "records.txt";
 // A copy of the records.txt that the last replay here left, to know it again.
 constexpr const char* kReplayedRecords = ".replay-records.txt";
+// A player's records.txt may be as long as the game takes it.
+constexpr std::size_t kAnySize = std::numeric_limits<std::size_t>::max();
 
 struct Arguments {
   bool help = false;
@@ -91,8 +95,9 @@ bool RecordsAreReplays() {
   if (status.type() == fs::file_type::not_found) return true;
   std::vector<std::uint8_t> records, replayed;
   std::string error;
-  return fs::is_regular_file(status) && picture::ReadBytes(kRecordsFile, records, error) &&
-         picture::ReadBytes(kReplayedRecords, replayed, error) && records == replayed;
+  return fs::is_regular_file(status) &&
+         picture::ReadBytes(kRecordsFile, kAnySize, records, error) &&
+         picture::ReadBytes(kReplayedRecords, kAnySize, replayed, error) && records == replayed;
 }
 
 // Notes the records.txt that this replay leaves, so that the next one may replace it.
@@ -101,7 +106,7 @@ void NoteReplayedRecords() {
   std::string error;
   std::error_code code;
   if (!fs::is_regular_file(fs::symlink_status(kRecordsFile, code)) ||
-      !picture::ReadBytes(kRecordsFile, records, error) ||
+      !picture::ReadBytes(kRecordsFile, kAnySize, records, error) ||
       !picture::WriteBytes(kReplayedRecords, records, error)) {
     fs::remove(kReplayedRecords, code);
   }
@@ -154,12 +159,15 @@ int Fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A write past the file-size limit must fail (EFBIG) and take its error path, on stdout
+  // too, instead of ending the program by the signal.
+  std::signal(SIGXFSZ, SIG_IGN);
   Arguments arguments;
   std::string error;
   if (!Parse({argv + 1, argv + argc}, arguments, error)) return Usage(error);
   if (arguments.help) {
     std::fputs(kUsage, stdout);
-    return 0;
+    return std::fflush(stdout) == 0 ? 0 : 1;
   }
   if (!arguments.force && !RecordsAreReplays()) {
     return Fail(std::string(kRecordsFile) +
