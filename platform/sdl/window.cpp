@@ -66,8 +66,8 @@ struct Window {
   bool stale = true;  // the window must be drawn whatever it showed
   bool presented = false;
   std::uint64_t last_present = 0;
-  bool held = false;  // the system's pointer is held on held_rect
-  SDL_Rect held_rect{};
+  bool held = false;  // the system's pointer is held on held_points
+  core::PointerArea held_points;
 };
 
 Window state;
@@ -416,18 +416,13 @@ int FirstPointReaching(int picture_pixel, const Axis& axis) {
   return low;
 }
 
-// The window's points whose picture pixels lie within the pointer's limits.
-SDL_Rect HeldRect() {
+// The window's points whose picture pixels lie within the pointer's limits, edges included.
+core::PointerArea HeldPoints() {
   const auto [across, down] = Axes();
   const core::PointerArea limits = core::PointerLimits();
-  const int left = FirstPointReaching(limits.left, across);
-  const int top = FirstPointReaching(limits.top, down);
-  return {left, top, FirstPointReaching(limits.right + 1, across) - left,
-          FirstPointReaching(limits.bottom + 1, down) - top};
-}
-
-bool Same(const SDL_Rect& a, const SDL_Rect& b) {
-  return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+  return {FirstPointReaching(limits.left, across), FirstPointReaching(limits.top, down),
+          FirstPointReaching(limits.right + 1, across) - 1,
+          FirstPointReaching(limits.bottom + 1, down) - 1};
 }
 
 }  // namespace
@@ -453,13 +448,15 @@ void PicturePoint(int window_x, int window_y, int& x, int& y) {
 
 void HoldPointer(bool hold) {
   if (state.window == nullptr) return;
-  const SDL_Rect wanted = hold ? HeldRect() : SDL_Rect{};
-  if (hold == state.held && (!hold || Same(wanted, state.held_rect))) return;
+  const core::PointerArea wanted = hold ? HeldPoints() : core::PointerArea{};
+  if (hold == state.held && wanted == state.held_points) return;
   const bool starts = hold && !state.held;
-  SDL_SetWindowMouseRect(state.window, hold ? &wanted : nullptr);
+  const SDL_Rect rect{wanted.left, wanted.top, wanted.right - wanted.left + 1,
+                      wanted.bottom - wanted.top + 1};
+  SDL_SetWindowMouseRect(state.window, hold ? &rect : nullptr);
   if (hold != state.held) SDL_SetWindowMouseGrab(state.window, hold ? SDL_TRUE : SDL_FALSE);
   state.held = hold;
-  state.held_rect = wanted;
+  state.held_points = wanted;
   // A pointer at rest outside the board is brought onto it: no motion may ever come.
   if (starts) {
     int x = 0;
@@ -471,10 +468,9 @@ void HoldPointer(bool hold) {
 
 void KeepHeld(int& x, int& y) {
   if (!state.held) return;
-  const SDL_Rect& rect = state.held_rect;
-  const core::PointerArea held{rect.x, rect.y, rect.x + rect.w - 1, rect.y + rect.h - 1};
+  const core::PointerArea& held = state.held_points;
   const bool inside = x > held.left && x < held.right && y > held.top && y < held.bottom;
-  if (inside || rect.w <= 0 || rect.h <= 0) return;
+  if (inside || held.right < held.left || held.bottom < held.top) return;
   x = std::clamp(x, held.left, held.right);
   y = std::clamp(y, held.top, held.bottom);
   // The confinement stops a mouse's motion at the edge, but an absolute pointer (a tablet, a
