@@ -66,6 +66,10 @@ bool FileExists(std::string_view name);
 File* OpenFile(std::string_view name);
 // A new empty file that replaces one of the same name when it is closed.
 File* CreateFile(std::string_view name);
+// Holds the name for this program alone until UnlockFile: another program locking it waits.
+// A program that holds it already may lock it again; each lock needs its unlock.
+void LockFile(std::string_view name);
+void UnlockFile(std::string_view name);
 // The handle becomes nullptr.
 void CloseFile(File*& file);
 

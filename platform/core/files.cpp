@@ -41,6 +41,21 @@ namespace {
 
 std::vector<File*> open_files;
 
+// A name this program holds: the lock file's descriptor, and the locks not yet unlocked.
+struct HeldLock {
+  std::string name;
+  std::string path;  // the lock file
+  int fd = -1;
+  int depth = 0;
+};
+
+std::vector<HeldLock> held_locks;
+
+std::vector<HeldLock>::iterator HeldLockOf(std::string_view name) {
+  return std::find_if(held_locks.begin(), held_locks.end(),
+                      [&](const HeldLock& lock) { return lock.name == name; });
+}
+
 // Closes the descriptor and drops a created file's temporary: the old file stays whole.
 void Abandon(File& file) {
   if (file.fd >= 0) ::close(file.fd);
@@ -248,6 +263,35 @@ void FinishCreated(File& file) {
   device::FileStored(file.target);
 }
 
+// The lock file, locked, and still the one of that name (its holder removes it when done);
+// -1 when it can't be made or locked.
+int OpenLocked(const std::string& lock) {
+  for (;;) {
+    const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return -1;
+    int locked;
+    do {
+      locked = ::flock(fd, LOCK_EX);
+    } while (locked != 0 && errno == EINTR);
+    struct stat held {};
+    struct stat named {};
+    if (locked == 0 && ::fstat(fd, &held) == 0 && ::stat(lock.c_str(), &named) == 0 &&
+        held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+      return fd;
+    }
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    if (locked != 0) return -1;
+  }
+}
+
+// Removed while still locked: a program that was waiting for it sees it gone, and locks anew.
+void DropLock(const HeldLock& lock) {
+  ::unlink(lock.path.c_str());
+  ::close(lock.fd);
+}
+
 }  // namespace
 
 bool FileExists(std::string_view name) {
@@ -289,6 +333,30 @@ File* CreateFile(std::string_view name) {
   file->target = target;
   file->temporary = temporary;
   return Register(file);
+}
+
+// The lock is on a hidden file beside the one it guards, so a created file's rename never
+// replaces it; a symbolic link's target is guarded where it lives.
+void LockFile(std::string_view name) {
+  const auto held = HeldLockOf(name);
+  // Again within a save, as a fatal error's save does: waiting for itself would never end.
+  if (held != held_locks.end()) {
+    ++held->depth;
+    return;
+  }
+  const std::string path(name);
+  const std::string target = ReplacedPath(path);
+  const std::string lock = FolderOf(target) + TemporaryPrefix(target) + "lock";
+  const int fd = OpenLocked(lock);
+  if (fd < 0) Fail("bloquear", name);
+  held_locks.push_back({path, lock, fd, 1});
+}
+
+void UnlockFile(std::string_view name) {
+  const auto held = HeldLockOf(name);
+  if (held == held_locks.end() || --held->depth > 0) return;
+  DropLock(*held);
+  held_locks.erase(held);
 }
 
 void CloseFile(File*& file) {
@@ -365,13 +433,16 @@ std::size_t OpenFileCount() {
   return open_files.size();
 }
 
-// Files a finished program left open are closed; created ones never replace their name.
+// Files a finished program left open are closed, created ones never replacing their name,
+// and the names it held are free again.
 void ResetFiles() {
   for (File* file : open_files) {
     Abandon(*file);
     delete file;
   }
   open_files.clear();
+  for (const HeldLock& lock : held_locks) DropLock(lock);
+  held_locks.clear();
 }
 
 }  // namespace core
