@@ -10,9 +10,17 @@
 
 namespace records {
 
+// Where an entry came from, which decides what a save takes from the table.
+enum class Origin : std::uint8_t {
+  Made,    // a placeholder the table was created with
+  InFile,  // read from the file, or added and saved since: the file now keeps it or dropped it
+  Added,   // added since the last save
+};
+
 struct RecordEntry {
   char name[NameLength];  // NUL-ended when shorter
   std::uint16_t score;
+  Origin origin;
   RecordEntry* next;
 };
 
@@ -158,6 +166,7 @@ void ReadLines(platform::File& file, LoadedLines& lines, bool& status) {
     RecordEntry* entry = nullptr;
     NewRecordEntry(entry, status);
     if (!status) return;
+    entry->origin = Origin::InFile;
     ReadEntry(file, first, *entry);
     lines.items[lines.count] = {entry->score, lines.count, entry};
     ++lines.count;
@@ -183,6 +192,48 @@ void WriteEntry(platform::File& file, const RecordEntry& entry) {
   platform::FileWriteChar(file, ' ');
   platform::FileWriteText(file, NameOf(entry));
   platform::FileWriteLineEnd(file);
+}
+
+// The ten best entries of a save, held apart from the heap: a save never runs out of room.
+struct BestTen {
+  RecordEntry entries[Places]{};
+  std::uint16_t count = 0;
+};
+
+// Puts the entry below every one scoring as much or more; beyond the tenth it drops out.
+void Keep(BestTen& best, const RecordEntry& entry) {
+  RecordEntry* const end = best.entries + best.count;
+  RecordEntry* const place = std::find_if(
+      best.entries, end, [&](const RecordEntry& kept) { return kept.score < entry.score; });
+  if (place == best.entries + Places) return;
+  if (best.count < Places) ++best.count;
+  std::copy_backward(place, best.entries + best.count - 1, best.entries + best.count);
+  *place = entry;
+}
+
+void KeepFromTable(BestTen& best, const RecordEntry* table, Origin origin) {
+  for (; table != nullptr; table = table->next) {
+    if (table->origin == origin) Keep(best, *table);
+  }
+}
+
+// Every line of the file as it is now, in file order.
+void KeepFromFile(BestTen& best, std::string_view fileName) {
+  if (!RecordFileExists(fileName)) return;
+  platform::File* file = platform::OpenFile(fileName);
+  for (char first = SkipBlanks(*file); first != EndOfText; first = SkipBlanks(*file)) {
+    RecordEntry entry{};
+    ReadEntry(*file, first, entry);
+    Keep(best, entry);
+  }
+  platform::CloseFile(file);
+}
+
+// The added entries are in the file now, or were pushed out of its ten places.
+void MarkSaved(RecordEntry* table) {
+  for (; table != nullptr; table = table->next) {
+    if (table->origin == Origin::Added) table->origin = Origin::InFile;
+  }
 }
 
 // The entry at position (from 1); none when the list doesn't reach it.
@@ -228,6 +279,7 @@ void AddRecord(std::uint16_t score, std::string_view name, RecordTable& table, b
   if (!status) return;
   SetName(*entry, name);
   entry->score = score;
+  entry->origin = Origin::Added;
   InsertRecord(table, entry);
 }
 
@@ -257,14 +309,22 @@ void LoadRecords(std::string_view fileName, RecordTable& table, bool& status) {
 
 void SaveRecords(std::string_view fileName, RecordTable& table, bool& status) {
   status = true;
+  // Mended: the file as it is now, not as it was loaded, takes this run's new entries, in
+  // the order the table's own load and adds would give, under a lock: two games in one
+  // folder keep each other's scores, and a load the heap cut short loses none of the file's.
+  // Only the ten places shown are kept; the whole list grew by ten placeholders a run.
+  platform::LockFile(fileName);
+  BestTen best;
+  KeepFromTable(best, table, Origin::Made);
+  KeepFromFile(best, fileName);
+  KeepFromTable(best, table, Origin::Added);
   platform::File* file = platform::CreateFile(fileName);
-  // Mended: only the ten places shown are kept; the whole list grew by ten placeholders a run.
-  std::uint16_t written = 0;
-  for (const RecordEntry* entry = table; entry != nullptr && written < Places;
-       entry = entry->next, ++written) {
-    WriteEntry(*file, *entry);
+  for (std::uint16_t written = 0; written < best.count; ++written) {
+    WriteEntry(*file, best.entries[written]);
   }
   platform::CloseFile(file);
+  platform::UnlockFile(fileName);
+  MarkSaved(table);
 }
 
 }  // namespace records

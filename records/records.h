@@ -29,7 +29,8 @@ void GetRecord(std::uint16_t position, RecordTable& table, std::span<char> name,
 // Merges every line of the file into the table; status false when the file is
 // missing or the heap ran out.
 void LoadRecords(std::string_view fileName, RecordTable& table, bool& status);
-// Writes the first ten entries, replacing the file. status := true.
+// Under the file's lock, merges the entries added since the last save into the file as it
+// is now (below equal scores) and writes its first ten, replacing it. status := true.
 void SaveRecords(std::string_view fileName, RecordTable& table, bool& status);
 
 }  // namespace records

@@ -184,6 +184,7 @@ TEST_F(SaveKilled, FailingWritesKeepTheOldFileAndEndTheProgramNamingIt) {
   const std::string old_file = OldFile();
   sim::Reset();
   records::RecordTable table = BigTable();
+  WriteFile(kFileName, old_file);  // the save merges with it, so its size is the one to cut
   Save(table);
   const std::size_t new_size = ReadFile(kFileName).size();
   records_testing::Destroy(table);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <random>
 #include <string>
@@ -241,7 +242,8 @@ TEST_F(RecordFile, SavingWritesTheFirstTenEntries) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    WriteFile(FileName, Repeated("older and longer content\r\n", 40));
+    // Longer than any of them, and with no entry that the save would merge in.
+    WriteFile(FileName, Repeated(" \t\r\n", 300));
     records::RecordTable table = MakeTable(c.placeholders, c.added);
     EXPECT_EQ(Save(table), c.file);
     Destroy(table);
@@ -258,6 +260,77 @@ TEST_F(RecordFile, SavedFileLoadsBackByteForByte) {
   EXPECT_TRUE(Load(table_));
   EXPECT_EQ(Entries(table_), std::vector<Entry>(shown.begin(), shown.begin() + 10));
   EXPECT_EQ(Save(table_), saved);
+}
+
+// A game's table: the ten placeholders, then the file as it is at its start.
+records::RecordTable StartedGame() {
+  records::RecordTable table = MakeTable(true);
+  Load(table);
+  return table;
+}
+
+void Add(records::RecordTable& table, std::uint16_t score, const char* name) {
+  bool status = false;
+  records::AddRecord(score, name, table, status);
+  EXPECT_TRUE(status);
+}
+
+TEST_F(RecordFile, TwoGamesInOneFolderKeepBothScoresWhicheverSavesFirst) {
+  for (const bool firstSavesFirst : {true, false}) {
+    SCOPED_TRACE(firstSavesFirst ? "the 24 saves first" : "the 7 saves first");
+    WriteFile(FileName, FileOf({{50, "Vieja"}}));
+    records::RecordTable first = StartedGame();
+    records::RecordTable second = StartedGame();
+    Add(first, 24, "Ana");
+    Add(second, 7, "Bo");
+    Save(firstSavesFirst ? first : second);
+    Save(firstSavesFirst ? second : first);
+    std::vector<Entry> expected = {{50, "Vieja"}, {24, "Ana"}, {7, "Bo"}};
+    for (const Entry& entry : Placeholders(7)) expected.push_back(entry);
+    EXPECT_EQ(ReadFile(FileName), FileOf(expected));
+    Destroy(first);
+    Destroy(second);
+  }
+}
+
+TEST_F(RecordFile, SavingAgainAddsNoEntryTwiceAndKeepsWhatAnotherGameSavedBetween) {
+  table_ = StartedGame();
+  Add(table_, 24, "Ana");
+  Save(table_);
+  // Another game saves a better table meanwhile; this one's own 24 must not come back twice.
+  WriteFile(FileName, FileOf({{900, "Otra"}, {24, "Ana"}, {5, "Cris"}}));
+  Add(table_, 24, "Dani");
+  Save(table_);
+  std::vector<Entry> expected = {{900, "Otra"}, {24, "Ana"}, {24, "Dani"}, {5, "Cris"}};
+  for (const Entry& entry : Placeholders(6)) expected.push_back(entry);
+  EXPECT_EQ(ReadFile(FileName), FileOf(expected));
+}
+
+TEST_F(RecordFile, AFileEmptiedOrRemovedByAnotherRunIsTakenAsItIsNow) {
+  WriteFile(FileName, FileOf({{300, "Ana"}}));
+  table_ = StartedGame();
+  std::filesystem::remove(FileName);
+  Add(table_, 3, "Bo");
+  std::vector<Entry> expected = {{3, "Bo"}};
+  for (const Entry& entry : Placeholders(9)) expected.push_back(entry);
+  EXPECT_EQ(Save(table_), FileOf(expected));
+}
+
+TEST_F(RecordFile, ALoadTheHeapCutShortSavesEveryEntryOfTheFile) {
+  std::vector<Entry> lines;
+  for (std::uint16_t score = 1200; score > 200; score -= 100) {
+    lines.push_back({score, "p" + std::to_string(score)});
+  }
+  WriteFile(FileName, FileOf(lines));
+  table_ = MakeTable(true);
+  RoomForEntries(3);
+  EXPECT_FALSE(Load(table_));
+  platform::core::SetHeapBudget(SIZE_MAX);
+  Add(table_, 650, "Nueva");
+  RoomForEntries(0);  // the save needs no heap room of its own
+  const std::vector<Entry> merged = InsertedOneByOne(lines, {{650, "Nueva"}});
+  EXPECT_EQ(Save(table_), FileOf({merged.begin(), merged.begin() + 10}));
+  platform::core::SetHeapBudget(SIZE_MAX);
 }
 
 }  // namespace
