@@ -13,8 +13,6 @@ bool Ok = false;
 
 namespace {
 
-constexpr std::string_view RecordsFile = "records.txt";
-
 pantalla::Board GameBoard = nullptr;
 EnemyArray Enemies{};
 records::RecordTable HighScores = nullptr;

@@ -98,6 +98,8 @@ void EnterName(records::RecordTable& table, std::uint16_t score) {
   platform::ReadLine(name);  // typed blind, as ever: the echo goes to the hidden console
   ReleaseScore();
   records::AddRecord(score, NameText(name), table, Ok);
+  // Saved at once, not only at the end: a run that is lost later keeps the score.
+  records::SaveRecords(RecordsFile, table, Ok);
   ShowRecords(table);
 }
 

@@ -23,6 +23,8 @@ inline constexpr std::uint16_t BoardBottom = ctes::BoardY + ctes::BoardSize * ct
 // The status handed to every call that has one; mostly nobody reads it.
 extern bool Ok;
 
+inline constexpr std::string_view RecordsFile = "records.txt";
+
 // Hides the pointer over the board until the next ShowMouse(true).
 void HideMouseOverBoard();
 // The key waiting, NUL when none; an extended key gives its second code, a..z come upper-cased.
