@@ -1,13 +1,19 @@
 // records_file_test.cpp -- records.txt: merging its lines into the table, writing the table back
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/core.h"
@@ -303,6 +309,36 @@ TEST_F(RecordFile, SavingAgainAddsNoEntryTwiceAndKeepsWhatAnotherGameSavedBetwee
   Save(table_);
   std::vector<Entry> expected = {{900, "Otra"}, {24, "Ana"}, {24, "Dani"}, {5, "Cris"}};
   for (const Entry& entry : Placeholders(6)) expected.push_back(entry);
+  EXPECT_EQ(ReadFile(FileName), FileOf(expected));
+}
+
+// Another game's save, as the lock sees it: the lock file taken, records.txt written, let go.
+class OtherGamesSave {
+ public:
+  OtherGamesSave() : fd_(::open(".records.txt.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+    EXPECT_EQ(::flock(fd_, LOCK_EX), 0);
+  }
+  void Finish(const std::string& file) {
+    WriteFile(FileName, file);
+    ::close(fd_);
+  }
+
+ private:
+  int fd_;
+};
+
+TEST_F(RecordFile, ASaveWaitsForAnotherGamesSaveAndTakesWhatItWrote) {
+  table_ = StartedGame();
+  Add(table_, 24, "Ana");
+  OtherGamesSave other;
+  std::thread save([&] { Save(table_); });
+  // Long enough for a save that did not wait to have written its file.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_FALSE(std::filesystem::exists(FileName)) << "the save did not wait for the lock";
+  other.Finish(FileOf({{7, "Bo"}}));
+  save.join();
+  std::vector<Entry> expected = {{24, "Ana"}, {7, "Bo"}};
+  for (const Entry& entry : Placeholders(8)) expected.push_back(entry);
   EXPECT_EQ(ReadFile(FileName), FileOf(expected));
 }
 
