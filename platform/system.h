@@ -67,7 +67,7 @@ File* OpenFile(std::string_view name);
 // A new empty file that replaces one of the same name when it is closed.
 File* CreateFile(std::string_view name);
 // Holds the name for this program alone until UnlockFile: another program locking it waits.
-// A program that holds it already may lock it again; each lock needs its unlock.
+// Locking a name this program holds already changes nothing.
 void LockFile(std::string_view name);
 void UnlockFile(std::string_view name);
 // The handle becomes nullptr.

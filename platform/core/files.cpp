@@ -41,12 +41,11 @@ namespace {
 
 std::vector<File*> open_files;
 
-// A name this program holds: the lock file's descriptor, and the locks not yet unlocked.
+// A name this program holds, and its lock file's descriptor.
 struct HeldLock {
   std::string name;
   std::string path;  // the lock file
   int fd = -1;
-  int depth = 0;
 };
 
 std::vector<HeldLock> held_locks;
@@ -338,23 +337,19 @@ File* CreateFile(std::string_view name) {
 // The lock is on a hidden file beside the one it guards, so a created file's rename never
 // replaces it; a symbolic link's target is guarded where it lives.
 void LockFile(std::string_view name) {
-  const auto held = HeldLockOf(name);
   // Again within a save, as a fatal error's save does: waiting for itself would never end.
-  if (held != held_locks.end()) {
-    ++held->depth;
-    return;
-  }
+  if (HeldLockOf(name) != held_locks.end()) return;
   const std::string path(name);
   const std::string target = ReplacedPath(path);
   const std::string lock = FolderOf(target) + TemporaryPrefix(target) + "lock";
   const int fd = OpenLocked(lock);
   if (fd < 0) Fail("bloquear", name);
-  held_locks.push_back({path, lock, fd, 1});
+  held_locks.push_back({path, lock, fd});
 }
 
 void UnlockFile(std::string_view name) {
   const auto held = HeldLockOf(name);
-  if (held == held_locks.end() || --held->depth > 0) return;
+  if (held == held_locks.end()) return;
   DropLock(*held);
   held_locks.erase(held);
 }

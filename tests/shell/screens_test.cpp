@@ -91,7 +91,7 @@ TEST(Records, EntriesFromTheFileShowScoreAndNameCutTo30) {
   }
 }
 
-TEST(Records, AQualifyingScoreAsksForTheNameAndShowsItInTheTable) {
+TEST(Records, AQualifyingScoreAsksForTheNameAndSavesItAsTheTableShowsIt) {
   struct Case {
     const char* what;
     std::string typed;
@@ -115,10 +115,12 @@ TEST(Records, AQualifyingScoreAsksForTheNameAndShowsItInTheTable) {
          {Screen::Records, "x", [&] {
             ExpectRecordRow(6, "1", c.shown);
             ExpectPlaceholderRows(7);
+            // Written as the name went in, long before the menu's Escape.
+            EXPECT_EQ(ReadFile("records.txt").substr(0, c.shown.size() + 4),
+                      "1 " + c.shown + "\r\n");
           }}}));
     player.OnGame(HitThenEscape(1));
     ASSERT_EQ(RunWith(player).end, sim::End::kReturned);
-    EXPECT_EQ(ReadFile("records.txt").substr(0, c.shown.size() + 4), "1 " + c.shown + "\r\n");
   }
 }
 
