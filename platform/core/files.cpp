@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -152,18 +153,70 @@ void Put(File& file, std::string_view bytes) {
   }
 }
 
-// A symbolic link is followed, so the file it names is replaced and the link kept.
-std::string ReplacedPath(const std::string& name) {
-  struct stat status {};
-  if (::lstat(name.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return name;
-  char resolved[PATH_MAX];
-  return ::realpath(name.c_str(), resolved) != nullptr ? std::string(resolved) : name;
-}
-
 // The folder part of a path with its slash, "" for a bare name.
 std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+// A name whose saves go to a file of the game's own, for the rest of the run.
+struct Redirect {
+  std::string name;
+  std::string instead;
+};
+
+std::vector<Redirect> redirects;
+
+// The file that stands for the name: its redirect's, or its own.
+std::string PathOf(std::string_view name) {
+  const auto redirect = std::find_if(redirects.begin(), redirects.end(),
+                                     [&](const Redirect& r) { return r.name == name; });
+  return redirect != redirects.end() ? redirect->instead : std::string(name);
+}
+
+// A link is followed only when the player or root made it and, in a folder that anyone may
+// write and that keeps each entry to its owner (/tmp), only when the player or the folder's
+// owner did: otherwise another user could have the game replace any file the player may write.
+bool MayFollow(const std::string& link, const struct stat& status) {
+  const uid_t player = ::geteuid();
+  if (status.st_uid != player && status.st_uid != 0) return false;
+  struct stat folder {};
+  const std::string folder_name = FolderOf(link).empty() ? "." : FolderOf(link);
+  if (::stat(folder_name.c_str(), &folder) != 0) return false;
+  const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+  return !shared || status.st_uid == player || status.st_uid == folder.st_uid;
+}
+
+// A new file beside the link it replaces, its name the link's with six letters or digits
+// before the extension; the player is told where the saves go.
+std::string RedirectFrom(const std::string& name) {
+  const std::size_t dot = name.rfind('.');
+  const bool extension = dot != std::string::npos && dot > FolderOf(name).size();
+  const std::string suffix = extension ? name.substr(dot) : "";
+  std::string instead = name.substr(0, name.size() - suffix.size()) + "-XXXXXX" + suffix;
+  const int fd = ::mkstemps(instead.data(), static_cast<int>(suffix.size()));
+  if (fd < 0) Fail("crear", name);
+  ::close(fd);
+  std::fprintf(stderr,
+               "Aviso: \"%s\" es un enlace simbólico de otro usuario y no se sigue: se guarda "
+               "en \"%s\".\n",
+               name.c_str(), instead.c_str());
+  redirects.push_back({name, instead});
+  return instead;
+}
+
+// The file a save of the name replaces. A symbolic link is followed, so the file it names is
+// replaced and the link kept; a link that may not be followed is left alone, and its name's
+// saves go to a file of the game's own instead.
+std::string ReplacedPath(const std::string& name) {
+  const std::string path = PathOf(name);
+  struct stat status {};
+  if (path != name || ::lstat(name.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+    return path;
+  }
+  if (!MayFollow(name, status)) return RedirectFrom(name);
+  char resolved[PATH_MAX];
+  return ::realpath(name.c_str(), resolved) != nullptr ? std::string(resolved) : name;
 }
 
 // A created file's temporary is its name hidden, with six letters or digits from mkstemp.
@@ -295,18 +348,17 @@ void DropLock(const HeldLock& lock) {
 
 bool FileExists(std::string_view name) {
   struct stat status {};
-  return ::stat(std::string(name).c_str(), &status) == 0 && S_ISREG(status.st_mode);
+  return ::stat(PathOf(name).c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
 // Mended: the file is opened for reading only, since the game only reads through
 // it; a read-only records.txt no longer stops the game.
 File* OpenFile(std::string_view name) {
-  const std::string path(name);
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(PathOf(name).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) Fail("abrir", name);
   auto* file = new File;
   file->fd = fd;
-  file->name = path;
+  file->name = name;
   return Register(file);
 }
 
@@ -438,6 +490,7 @@ void ResetFiles() {
   open_files.clear();
   for (const HeldLock& lock : held_locks) DropLock(lock);
   held_locks.clear();
+  redirects.clear();
 }
 
 }  // namespace core

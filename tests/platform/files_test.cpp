@@ -390,6 +390,69 @@ TEST_F(Files, ASaveOverAnotherUsersFileIsFatalAndChangesNothing) {
   EXPECT_EQ(FolderListing(), before);
 }
 
+// records.txt in folder "shared" as a link to ../victim.txt that its owner made; as root, the
+// player, only root can make another user's link.
+TEST_F(Files, ALinkIsFollowedOnlyWhenThePlayerOrRootMadeItAndNoOtherUserCouldHave) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can make a link of another user";
+  constexpr uid_t kNobody = 65534;
+  struct Case {
+    const char* what;
+    fs::perms folder;
+    uid_t link_owner;
+    bool followed;
+  };
+  const fs::perms shared = fs::perms::all | fs::perms::sticky_bit;
+  const fs::perms own = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                        fs::perms::others_read | fs::perms::others_exec;
+  const Case cases[] = {
+      {"another user's link, in a folder anyone may write (/tmp)", shared, kNobody, false},
+      {"another user's link, in the player's own folder", own, kNobody, false},
+      {"the player's link, in a folder anyone may write", shared, 0, true},
+      {"the player's link, in the player's own folder", own, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sim::Reset();
+    fs::remove_all("shared");
+    WriteFile("victim.txt", "precious");
+    fs::create_directory("shared");
+    fs::permissions("shared", c.folder);
+    fs::create_symlink("../victim.txt", "shared/records.txt");
+    ASSERT_EQ(lchown("shared/records.txt", c.link_owner, c.link_owner), 0);
+    fs::current_path("shared");
+    testing::internal::CaptureStderr();
+    const sim::RunResult result = sim::Run([] {
+      SaveRecordsTxt();
+      SaveRecordsTxt();  // the run's second save goes where its first went
+      // And the name reads what its saves wrote, as a merge before the next save must.
+      EXPECT_TRUE(platform::FileExists("records.txt"));
+      platform::File* file = platform::OpenFile("records.txt");
+      EXPECT_EQ(platform::FileReadChar(*file), 'n');
+      platform::CloseFile(file);
+      return 0;
+    });
+    const std::string said = testing::internal::GetCapturedStderr();
+    const std::vector<std::string> listing = FolderListing();
+    fs::current_path("..");
+    EXPECT_EQ(result.end, sim::End::kReturned) << result.message;
+    EXPECT_EQ(ReadFile("victim.txt"), c.followed ? "new" : "precious");
+    ASSERT_EQ(listing.size(), c.followed ? 1u : 2u) << testing::PrintToString(listing);
+    EXPECT_EQ(listing.back(), "records.txt: link to ../victim.txt");
+    if (c.followed) {
+      EXPECT_EQ(said, "");
+      continue;
+    }
+    // Beside it, a file of the player's own that the saves replace, named where it is said.
+    const std::string instead = listing.front().substr(0, listing.front().find(":"));
+    EXPECT_TRUE(instead.starts_with("records-") && instead.ends_with(".txt")) << instead;
+    EXPECT_EQ(ReadFile("shared/" + instead), "new");
+    EXPECT_EQ(said,
+              "Aviso: \"records.txt\" es un enlace simb\xC3\xB3lico de otro usuario y no se "
+              "sigue: se guarda en \"" +
+                  instead + "\".\n");
+  }
+}
+
 TEST_F(Files, ASaveRemovesOnlyTheTemporariesThatKilledSavesOfItsFileLeft) {
   fs::create_directory("synced");
   fs::create_symlink("synced/real.txt", "records.txt");
