@@ -1,5 +1,4 @@
 // files.cpp -- buffered files of the current directory; a created file replaces its name atomically
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -18,6 +17,7 @@
 
 #include "platform/core/core.h"
 #include "platform/core/internal.h"
+#include "platform/core/temporaries.h"
 #include "platform/device.h"
 #include "platform/system.h"
 
@@ -39,6 +39,11 @@ struct File {
 };
 
 namespace {
+
+using core::FolderOf;
+using core::RemoveLeftOverTemporaries;
+using core::TemporaryPattern;
+using core::TemporaryPrefix;
 
 std::vector<File*> open_files;
 
@@ -153,12 +158,6 @@ void Put(File& file, std::string_view bytes) {
   }
 }
 
-// The folder part of a path with its slash, "" for a bare name.
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
-}
-
 // A name whose saves go to a file of the game's own, for the rest of the run.
 struct Redirect {
   std::string name;
@@ -217,55 +216,6 @@ std::string ReplacedPath(const std::string& name) {
   if (!MayFollow(name, status)) return RedirectFrom(name);
   char resolved[PATH_MAX];
   return ::realpath(name.c_str(), resolved) != nullptr ? std::string(resolved) : name;
-}
-
-// A created file's temporary is its name hidden, with six letters or digits from mkstemp.
-constexpr std::string_view kTemporaryLetters = "XXXXXX";
-
-std::string TemporaryPrefix(const std::string& target) {
-  const std::string folder = FolderOf(target);
-  return "." + target.substr(folder.size()) + ".";
-}
-
-std::string TemporaryPattern(const std::string& target) {
-  return FolderOf(target) + TemporaryPrefix(target) + std::string(kTemporaryLetters);
-}
-
-bool IsTemporaryName(std::string_view name, std::string_view prefix) {
-  if (name.size() != prefix.size() + kTemporaryLetters.size() || !name.starts_with(prefix)) {
-    return false;
-  }
-  return std::all_of(
-      name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-      });
-}
-
-// A temporary is locked while its save runs; one that can be locked was left by a save
-// that was killed, and is removed if it is still the regular file that was locked.
-void RemoveIfLeftOver(const std::string& path) {
-  struct stat named {};
-  if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return;
-  struct stat opened {};
-  if (::fstat(fd, &opened) == 0 && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino &&
-      ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-    ::unlink(path.c_str());
-  }
-  ::close(fd);
-}
-
-// Temporaries of earlier saves of the target that never got to their rename.
-void RemoveLeftOverTemporaries(const std::string& target) {
-  const std::string folder = FolderOf(target);
-  DIR* directory = ::opendir(folder.empty() ? "." : folder.c_str());
-  if (directory == nullptr) return;
-  const std::string prefix = TemporaryPrefix(target);
-  while (const dirent* entry = ::readdir(directory)) {
-    if (IsTemporaryName(entry->d_name, prefix)) RemoveIfLeftOver(folder + entry->d_name);
-  }
-  ::closedir(directory);
 }
 
 // Only a regular file is replaced, and only one the player may write: the save of a

@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -163,6 +164,22 @@ TEST(Files, AFailedWriteLeavesNoTemporaryBehind) {
   EXPECT_EQ(FolderNames(), std::vector<std::string>{"menu.rle"});
   EXPECT_FALSE(picture::WriteBytes("no-such-folder/menu.rle", Bytes(10, 1), error));
   EXPECT_EQ(FolderNames(), std::vector<std::string>{"menu.rle"});
+}
+
+// A write killed before its rename leaves its temporary; the next write of the name removes it,
+// but not the temporary of a write under way, which holds its lock.
+TEST(Files, AWriteRemovesTheTemporariesOfKilledWritesOfItsName) {
+  testing_support::TempDir dir;
+  testing_support::WriteFile(".menu.rle.aB3xY9", "left by a killed write");
+  testing_support::WriteFile(".menu.rle.Saving", "being written");
+  testing_support::WriteFile(".other.rle.aB3xY9", "another file's");
+  const int saving = ::open(".menu.rle.Saving", O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(saving, LOCK_EX), 0);
+  std::string error;
+  EXPECT_TRUE(picture::WriteBytes("menu.rle", Bytes(3, 1), error)) << error;
+  ::close(saving);
+  EXPECT_EQ(FolderNames(),
+            (std::vector<std::string>{".menu.rle.Saving", ".other.rle.aB3xY9", "menu.rle"}));
 }
 
 TEST(Files, NewFilesGetTheUsualPermissionsAndReplacedOnesKeepTheirs) {

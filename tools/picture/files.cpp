@@ -1,5 +1,6 @@
 // files.cpp -- whole files for the tools; a written file replaces its name, never a link's target
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <csignal>
 #include <cstring>
 
+#include "platform/core/temporaries.h"
 #include "tools/picture/picture.h"
 
 namespace picture {
@@ -44,12 +46,16 @@ bool ReadAtMost(int fd, std::size_t limit, std::vector<std::uint8_t>& bytes) {
   return true;
 }
 
-// Writes the bytes and closes the descriptor; a file's bytes are synced to disk first.
-bool WriteAndClose(int fd, const std::vector<std::uint8_t>& bytes, bool file) {
+// Writes the bytes; a file's are synced to disk too.
+bool WriteOut(int fd, const std::vector<std::uint8_t>& bytes, bool file) {
   // A write past the file-size limit fails (EFBIG) and takes the failure path, which removes
   // what it began, instead of ending the program (a game with its scores) by the signal.
   std::signal(SIGXFSZ, SIG_IGN);
-  const bool good = WriteAll(fd, bytes) && (!file || ::fsync(fd) == 0);
+  return WriteAll(fd, bytes) && (!file || ::fsync(fd) == 0);
+}
+
+bool WriteAndClose(int fd, const std::vector<std::uint8_t>& bytes, bool file) {
+  const bool good = WriteOut(fd, bytes, file);
   return ::close(fd) == 0 && good;
 }
 
@@ -67,13 +73,6 @@ mode_t CreatedMode(const std::string& path) {
   const mode_t mask = ::umask(0);
   ::umask(mask);
   return 0666 & ~mask;
-}
-
-// The temporary's name beside the target: ".NAME.XXXXXX" in the same folder.
-std::string TemporaryPattern(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  const std::size_t name = slash == std::string::npos ? 0 : slash + 1;
-  return path.substr(0, name) + "." + path.substr(name) + ".XXXXXX";
 }
 
 }  // namespace
@@ -107,17 +106,23 @@ bool WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes,
     error = Failed(path);
     return false;
   }
-  std::string temporary = TemporaryPattern(path);
+  // The game's own temporaries: a tool killed in its fsync leaves one that the next write of
+  // the name, by the tool or the game, removes.
+  platform::core::RemoveLeftOverTemporaries(path);
+  std::string temporary = platform::core::TemporaryPattern(path);
   const int fd = ::mkstemp(temporary.data());
   if (fd < 0) {
     error = Failed(path);
     return false;
   }
+  ::flock(fd, LOCK_EX | LOCK_NB);  // the mark of a write under way, dropped if it is killed
   ::fchmod(fd, CreatedMode(path));
-  if (WriteAndClose(fd, bytes, true) && ::rename(temporary.c_str(), path.c_str()) == 0) return true;
-  error = Failed(path);
-  ::unlink(temporary.c_str());
-  return false;
+  // Renamed while still open, so its lock keeps another write's clean-up off it until then.
+  const bool replaced = WriteOut(fd, bytes, true) && ::rename(temporary.c_str(), path.c_str()) == 0;
+  if (!replaced) error = Failed(path);
+  ::close(fd);
+  if (!replaced) ::unlink(temporary.c_str());
+  return replaced;
 }
 
 NewFile WriteNewFile(const std::string& path, const std::vector<std::uint8_t>& bytes,
