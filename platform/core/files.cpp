@@ -173,17 +173,11 @@ std::string PathOf(std::string_view name) {
   return redirect != redirects.end() ? redirect->instead : std::string(name);
 }
 
-// A link is followed only when the player or root made it and, in a folder that anyone may
-// write and that keeps each entry to its owner (/tmp), only when the player or the folder's
-// owner did: otherwise another user could have the game replace any file the player may write.
-bool MayFollow(const std::string& link, const struct stat& status) {
-  const uid_t player = ::geteuid();
-  if (status.st_uid != player && status.st_uid != 0) return false;
-  struct stat folder {};
-  const std::string folder_name = FolderOf(link).empty() ? "." : FolderOf(link);
-  if (::stat(folder_name.c_str(), &folder) != 0) return false;
-  const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
-  return !shared || status.st_uid == player || status.st_uid == folder.st_uid;
+// A link is followed only when the player or root made it: another user's link could have
+// the game replace any file the player may write. (In /tmp, which keeps each entry to its
+// owner, nobody else can put a link in place of the player's.)
+bool MayFollow(const struct stat& link) {
+  return link.st_uid == ::geteuid() || link.st_uid == 0;
 }
 
 // A new file beside the link it replaces, its name the link's with six letters or digits
@@ -213,7 +207,7 @@ std::string ReplacedPath(const std::string& name) {
   if (path != name || ::lstat(name.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
     return path;
   }
-  if (!MayFollow(name, status)) return RedirectFrom(name);
+  if (!MayFollow(status)) return RedirectFrom(name);
   char resolved[PATH_MAX];
   return ::realpath(name.c_str(), resolved) != nullptr ? std::string(resolved) : name;
 }

@@ -392,7 +392,7 @@ TEST_F(Files, ASaveOverAnotherUsersFileIsFatalAndChangesNothing) {
 
 // records.txt in folder "shared" as a link to ../victim.txt that its owner made; as root, the
 // player, only root can make another user's link.
-TEST_F(Files, ALinkIsFollowedOnlyWhenThePlayerOrRootMadeItAndNoOtherUserCouldHave) {
+TEST_F(Files, ALinkIsFollowedOnlyWhenThePlayerOrRootMadeIt) {
   if (geteuid() != 0) GTEST_SKIP() << "only root can make a link of another user";
   constexpr uid_t kNobody = 65534;
   struct Case {

@@ -1,6 +1,8 @@
 // screens_test.cpp -- the top ten, the name entry, the delay screen and the preference pictures,
 // as a player sees them in whole runs
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -122,6 +124,26 @@ TEST(Records, AQualifyingScoreAsksForTheNameAndSavesItAsTheTableShowsIt) {
     player.OnGame(HitThenEscape(1));
     ASSERT_EQ(RunWith(player).end, sim::End::kReturned);
   }
+}
+
+// Its save fails as it is entered; the error's own save must not wait for the lock its
+// failed save still holds.
+TEST(Records, ANameThatCannotBeSavedEndsTheRunWithTheFilesError) {
+  TempDir dir;
+  FreshMachine();
+  WriteFixtureFiles();
+  WriteFile("records.txt", "500 ANA\r\n");
+  std::filesystem::permissions("records.txt", std::filesystem::perms::owner_read);
+  Player player(AfterIntro({{Screen::Menu, "J"}, {Screen::NameEntry, "EVA\r"}}));
+  player.OnGame(HitThenEscape(1));
+  const sim::RunResult result = sim::Run(juego::Program);
+  EXPECT_EQ(result.end, sim::End::kExited) << result.message;
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(
+      sim::FatalMessages(),
+      std::vector<std::string>{
+          "Error de fichero: no se pudo crear \"records.txt\" (errno 13: Permission denied)."});
+  EXPECT_EQ(ReadFile("records.txt"), "500 ANA\r\n");
 }
 
 TEST(Records, TheNameIsTypedBlind) {
