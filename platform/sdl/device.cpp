@@ -99,6 +99,7 @@ void OpenWindow() {
   if (StartVideo(reason)) {
     if (sdl::window::Open()) {
       windowed = true;
+      sdl::x11::WatchWindow(sdl::window::Handle());
       const std::string_view driver = SDL_GetCurrentVideoDriver();
       events_wake = driver == "x11" || driver == "wayland";
       return;

@@ -10,10 +10,21 @@ namespace platform::sdl::x11 {
 namespace {
 
 void (*connection_lost)() = nullptr;
+XErrorHandler xlib_error_handler = nullptr;  // Xlib's own: it reports the error and exits
+Window watched = None;
 
 int OnConnectionLost(Display*) {
   connection_lost();
   return 0;
+}
+
+// A window that another client destroyed fails every request on it, and Xlib's handler would
+// end the program unsaved: it is a lost display to the game.
+int OnError(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow && watched != None && error->resourceid == watched) {
+    connection_lost();
+  }
+  return xlib_error_handler != nullptr ? xlib_error_handler(display, error) : 0;
 }
 
 // Asking a window that is gone is an X error, which would end the program.
@@ -92,8 +103,16 @@ void WarpPointer(SDL_Window* window, int x, int y) {
 
 void WhenConnectionLost(void (*lost)()) {
   connection_lost = lost;
-  // Xlib's handler is the process's, for SDL's connections too.
+  // Xlib's handlers are the process's, for SDL's connections too. SDL's own, set when its
+  // video starts, hands every error on to this one.
   XSetIOErrorHandler(OnConnectionLost);
+  xlib_error_handler = XSetErrorHandler(OnError);
+}
+
+void WatchWindow(SDL_Window* window) {
+  Display* display = nullptr;
+  Window x_window = None;
+  if (XWindowOf(window, display, x_window)) watched = x_window;
 }
 
 }  // namespace platform::sdl::x11

@@ -13,8 +13,11 @@ bool WindowManagerRuns(SDL_Window* window);
 bool PointerIn(SDL_Window* window, int& x, int& y);
 // The system's pointer to that point of the window, through any confinement of SDL's.
 void WarpPointer(SDL_Window* window, int x, int y);
-// When the connection to any X server breaks, lost runs in its place; it must not return, nor
-// call X again: Xlib would end the process, and the dead connection hangs SDL's teardown.
+// When the connection to any X server breaks, or the watched window is destroyed by another
+// client, lost runs in its place; it must not return, nor call X again: Xlib would end the
+// process, and the dead connection hangs SDL's teardown.
 void WhenConnectionLost(void (*lost)());
+// The window whose destruction counts as the connection lost.
+void WatchWindow(SDL_Window* window);
 
 }  // namespace platform::sdl::x11
