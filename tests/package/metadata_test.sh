@@ -1,8 +1,8 @@
 #!/bin/sh
 # metadata_test.sh -- the AppStream data validates strictly; it and the Debian package name
 # the version CMake builds; the package's build dependencies are what scripts/deps installs
-# for playing (and, marked <!nocheck>, for testing); LICENSE's notice of the font is the
-# font's own, and debian/copyright holds LICENSE's notices
+# for playing (and, marked <!nocheck>, for testing); LICENSE.font is the font's own notice,
+# and debian/copyright holds it and LICENSE's
 # usage: metadata_test.sh SOURCE_DIR VERSION
 set -eu
 . "$(dirname "$0")/../install/x_session.sh"
@@ -27,7 +27,7 @@ newest=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$metainfo" | head -n 
 twice=$("$src/scripts/deps" --list test | sort | uniq -d)
 [ -z "$twice" ] || fail "scripts/deps names $twice twice"
 
-# LICENSE's notices as words: the MIT permission text, and the font's (from its copyright line
+# The notices as words: LICENSE's MIT permission text, and the font's (from its copyright line
 # to the end).
 words() { tr -s ' \n' '  ' | sed 's/^ //; s/ $//'; }
 mit_words() { sed -n '/Permission is hereby granted/,/SOFTWARE\.$/{p;/SOFTWARE\.$/q}' "$1" | words; }
@@ -36,7 +36,7 @@ font_words() { sed -n '/^Copyright .* Dmitry Bolkhovityanov/,$p' "$1" | words; }
 fonts=/usr/share/doc/console-setup-linux/copyright.fonts.gz
 if [ -f "$fonts" ]; then
   [ "$(gzip -cd "$fonts" | sed -n '/^== u_vga16.bdf/,/^== /{/^== /!p}' | words)" = \
-    "$(font_words "$src/LICENSE")" ] || fail "LICENSE's notice of the font is not the font's own"
+    "$(font_words "$src/LICENSE.font")" ] || fail "LICENSE.font is not the font's own notice"
 fi
 
 # The tarball has no debian/: a distribution adds it beside.
@@ -64,13 +64,18 @@ for name in $(echo "$build_depends" | sed -n 's/ <!nocheck>$//p'); do
     fail "debian/control tests with $name, which scripts/deps test does not install"
 done
 
-# debian/copyright's paragraphs hold LICENSE's notices and holder.
-paragraph() { sed -n "/^License: $2\$/,/^\$/{/^License:/d;s/^ //;s/^\\.\$//;p}" "$1" | words; }
+# debian/copyright's licence paragraphs hold LICENSE's and LICENSE.font's notices, and its
+# holder is LICENSE's.
+# The text of the stand-alone paragraph "License: $2" (one that begins with that line).
+paragraph() {
+  awk -v head="License: $2" 'BEGIN { RS = "" } index($0, head "\n") == 1' "$1" |
+    sed '1d; s/^ //; s/^\.$//' | words
+}
 copyright=$src/debian/copyright
 [ "$(mit_words "$src/LICENSE")" = "$(paragraph "$copyright" MIT)" ] ||
   fail "debian/copyright's MIT text is not LICENSE's"
-[ "$(font_words "$src/LICENSE")" = "$(paragraph "$copyright" X11-u-vga16)" ] ||
-  fail "debian/copyright's notice of the font is not LICENSE's"
+[ "$(font_words "$src/LICENSE.font")" = "$(paragraph "$copyright" X11-u-vga16)" ] ||
+  fail "debian/copyright's notice of the font is not LICENSE.font"
 grep -q "^Copyright: $(sed -n 's/^Copyright (c) //p' "$src/LICENSE")$" "$copyright" ||
   fail "debian/copyright's holder is not LICENSE's"
 echo "metadata: ok"

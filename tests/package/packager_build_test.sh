@@ -25,5 +25,7 @@ cmake --build "$work/build" >"$work/build.log" 2>&1 || { tail -40 "$work/build.l
 DESTDIR=$work/staging cmake --install "$work/build" --prefix /usr >"$work/install.log" 2>&1 ||
   { cat "$work/install.log"; fail "the install failed"; }
 check_installed "$work/staging/usr"
-[ -f "$work/staging/usr/share/doc/zurpiloneros/LICENSE" ] || fail "no LICENSE in share/doc/zurpiloneros"
+for licence in LICENSE LICENSE.font; do
+  [ -f "$work/staging/usr/share/doc/zurpiloneros/$licence" ] || fail "no $licence in share/doc/zurpiloneros"
+done
 echo "packager's build from the tarball: ok"
