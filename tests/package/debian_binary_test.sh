@@ -53,7 +53,7 @@ if [ "$(id -u)" -eq 0 ]; then
   fi
   env -u DISPLAY -u WAYLAND_DISPLAY -u XAUTHORITY autopkgtest "$deb" "$src" -- null \
     >"$work/autopkgtest.log" 2>&1 || { cat "$work/autopkgtest.log"; fail "autopkgtest failed"; }
-  sed -n '/^smoke \|^command[0-9]* /p' "$work/autopkgtest.log" | sed 's/^/  autopkgtest: /'
+  sed -n '/@@@@ summary$/,$p' "$work/autopkgtest.log" | grep -E ' (PASS|FAIL|SKIP)' | sed 's/^/  autopkgtest: /'
 else
   echo "autopkgtest: not run (it installs the package, which takes root)"
 fi
