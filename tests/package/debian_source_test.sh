@@ -12,12 +12,16 @@ here=$(dirname "$0")
 . "$here/debian_tree.sh"
 
 debian_tree "$1" "$3" "$2"
+# Root builds as nobody, and without a network where it may make a namespace of its own (not
+# in every container).
 builder=
 offline=
+user=$(id -un)
 if [ "$(id -u)" -eq 0 ]; then
+  user=nobody
   chown -R nobody:nogroup "$work"
   builder="setpriv --reuid=nobody --regid=nogroup --clear-groups"
-  offline="unshare --net"
+  ! unshare --net true 2>/dev/null || offline="unshare --net"
 fi
 # shellcheck disable=SC2086  # the commands that make it a build machine's
 (cd "$src" && $offline $builder env -u DISPLAY -u WAYLAND_DISPLAY -u XAUTHORITY \
@@ -38,4 +42,4 @@ lintian --pedantic --display-info --display-experimental "$changes" >"$work/lint
 found=$(grep -E '^[EWIPX]: ' "$work/lintian.log" | grep -v ': initial-upload-closes-no-bugs ' || true)
 [ -z "$found" ] || fail "lintian finds: $found"
 keep_packages "$4"
-echo "Debian source and binary packages, built as a build machine would: ok"
+echo "Debian source and binary packages, built by $user${offline:+ offline} as a build machine would: ok"
