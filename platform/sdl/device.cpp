@@ -87,7 +87,8 @@ bool StartVideo(std::string& reason) {
     // Above the environment: an empty SDL_VIDEODRIVER would still outrank a normal hint.
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
-    reason += (reason.empty() ? "" : "; ") + std::string(SDL_GetError());
+    if (!reason.empty()) reason += "; ";
+    reason += SDL_GetError();
   }
   if (reason.empty()) reason = "no video driver";
   return false;

@@ -10,12 +10,14 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 #include <thread>
 
 namespace binary_test {
@@ -94,6 +96,11 @@ void SetVariable(const char* name, const char* value) {
   _exit(127);
 }
 
+// A pipe whose ends close on exec; a test that can't make one stops here.
+void MakePipe(int (&ends)[2]) {
+  if (pipe2(ends, O_CLOEXEC) != 0) throw std::system_error(errno, std::generic_category(), "pipe2");
+}
+
 }  // namespace
 
 GameProcess::GameProcess(const Launch& launch) {
@@ -105,7 +112,7 @@ GameProcess::GameProcess(const Launch& launch) {
   int broken_reader = -1;
   if (launch.input == Input::kOpen) {
     int ends[2];
-    pipe2(ends, O_CLOEXEC);
+    MakePipe(ends);
     input = ends[0];
     input_ = ends[1];
   } else if (launch.input == Input::kEnded) {
@@ -114,7 +121,7 @@ GameProcess::GameProcess(const Launch& launch) {
   int out = out_;
   if (launch.stdout_broken) {
     int ends[2];
-    pipe2(ends, O_CLOEXEC);
+    MakePipe(ends);
     broken_reader = ends[0];
     out = ends[1];
   }

@@ -45,8 +45,10 @@ std::string ReadWhole(const std::string& path) {
   // A line longer than the keyboard's 15 places waits on stdin, it is not lost.
   const std::string long_line = "abcdefghijklmnopqrstuvwxyz0123456789";
   FeedStdin("sí\n" + long_line + "\n");
-  const std::string out = testing::TempDir() + "terminal_test_stdout.txt";
-  if (!std::freopen(out.c_str(), "w", stdout)) Fail("stdout");
+  // A name of its own: another user's run, or one beside it, may have left one in /tmp.
+  std::string out = testing::TempDir() + "terminal_test_stdout-XXXXXX";
+  const int made = mkstemp(out.data());
+  if (made < 0 || close(made) != 0 || !std::freopen(out.c_str(), "w", stdout)) Fail("stdout");
 
   if (platform::SetVideoMode(platform::kGraphicsMode)) Fail("graphics mode without a display");
   if (platform::MouseReset()) Fail("a mouse without a display");
@@ -59,6 +61,7 @@ std::string ReadWhole(const std::string& path) {
   platform::ReadLine(line);
   if (line != long_line) Fail("a long line whole");
   if (platform::ReadKey() != 13) Fail("end of input as Enter");
+  unlink(out.c_str());
   std::exit(0);
 }
 
