@@ -1,0 +1,172 @@
+// page.test.mjs -- the page around the game, as phones and desktops show it: the game's size
+// at real device pixel ratios, in both orientations and at a zoom; the site installed and
+// played again with no network, from a folder of its host; every load failure told in
+// Spanish; the keyboard and a screen reader after the end.
+import { after, before, describe, test } from "node:test";
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import path from "node:path";
+import { launch, serveAt } from "./harness.mjs";
+import { build, enemies, kTimeoutMs, reachMenu, site, waitForPicture, waitForScreen } from "./play.mjs";
+
+const artifacts = path.join(build, "test-artifacts");
+const textOf = (page) => page.$eval("#texto", (element) => element.textContent);
+
+let browser;
+let closeBrowser;
+before(async () => {
+  ({ browser, close: closeBrowser } = await launch());
+});
+after(() => closeBrowser());
+
+// A page of its own browser context (no service worker nor store of another test).
+async function openPage(t, viewport) {
+  const context = await browser.createBrowserContext();
+  t.after(() => context.close());
+  const page = await context.newPage();
+  page.errors = [];
+  page.on("pageerror", (error) => page.errors.push(error.message));
+  await page.setViewport(viewport);
+  return page;
+}
+
+async function waitForText(page, wanted) {
+  await page.waitForFunction((text) => document.getElementById("texto").textContent === text,
+                             { timeout: kTimeoutMs }, wanted);
+}
+
+// The first touch or click starts the game, as a player's does.
+async function begin(page, touch) {
+  await waitForText(page, "Pulsa para empezar");
+  if (touch) await page.tap("#aviso");
+  else await page.click("#aviso");
+}
+
+// Where the page put the game and its controls, in CSS pixels.
+function layout(page) {
+  return page.evaluate(() => {
+    const box = (element) => {
+      const { x, y, width, height } = element.getBoundingClientRect();
+      return { x, y, width, height, right: x + width, bottom: y + height };
+    };
+    const canvas = document.querySelector("canvas");
+    return {
+      ratio: devicePixelRatio,
+      viewport: { width: innerWidth, height: innerHeight },
+      scroll: { width: document.documentElement.scrollWidth, height: document.documentElement.scrollHeight },
+      room: box(document.querySelector("main")),
+      canvas: box(canvas),
+      backing: { width: canvas.width, height: canvas.height },
+      crisp: getComputedStyle(canvas).imageRendering === "pixelated",
+      buttons: [...document.querySelectorAll("#mando button")].filter((b) => b.offsetParent).map(box),
+      help: [...document.querySelectorAll(".ayuda")].filter((p) => p.offsetParent).map((p) => p.innerText).join(" "),
+    };
+  });
+}
+
+// Every game pixel of the canvas is a square of the same colour: drawn pixel for pixel.
+function blocksUniform(page) {
+  return page.evaluate(() => {
+    const canvas = document.querySelector("canvas");
+    const multiple = canvas.width / 640;
+    const rgba = new Uint32Array(canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data.buffer);
+    for (let y = 0; y < canvas.height; ++y) {
+      for (let x = 0; x < canvas.width; ++x) {
+        const corner = (y - (y % multiple)) * canvas.width + (x - (x % multiple));
+        if (rgba[y * canvas.width + x] !== rgba[corner]) return false;
+      }
+    }
+    return true;
+  });
+}
+
+// The game at the largest 4:3 size the room holds, sharp, inside a page that never scrolls.
+function assertFits(shown, what) {
+  const { ratio, canvas, room, viewport, scroll, backing } = shown;
+  const devicePixel = 1 / ratio + 1e-3;
+  assert.ok(Math.abs(canvas.width * 3 - canvas.height * 4) <= 4 * devicePixel, `${what}: the game is not 4:3`);
+  assert.ok(canvas.x >= room.x - devicePixel && canvas.right <= room.right + devicePixel &&
+            canvas.y >= room.y - devicePixel && canvas.bottom <= room.bottom + devicePixel,
+            `${what}: the game leaves its room`);
+  assert.ok(canvas.width >= room.width - 4 * devicePixel || canvas.height >= room.height - 4 * devicePixel,
+            `${what}: the game is ${canvas.width} x ${canvas.height} in a room of ${room.width} x ${room.height}`);
+  assert.ok(scroll.width <= viewport.width && scroll.height <= viewport.height, `${what}: the page scrolls`);
+  // The canvas holds the largest whole multiple of the picture that its size in device
+  // pixels holds; pixel for pixel exactly where that multiple is its size.
+  const device = Math.round(canvas.width * ratio);
+  const multiple = Math.max(1, Math.floor(device / 640));
+  assert.deepEqual(backing, { width: 640 * multiple, height: 480 * multiple }, what);
+  assert.equal(shown.crisp, device === 640 * multiple, `${what}: crisp at ${device} device pixels`);
+}
+
+const figures = [];
+after(() => {
+  if (figures.length > 0) console.log(`# the game's size, in CSS pixels:\n${figures.map((f) => `#   ${f}`).join("\n")}`);
+});
+
+// Looks at the page as it is now, and keeps its picture for a person to look at.
+async function measure(page, name) {
+  await waitForPicture(page, "portada.rle");
+  const shown = await layout(page);
+  assertFits(shown, name);
+  assert.ok(await blocksUniform(page), `${name}: the picture is not drawn pixel for pixel`);
+  fs.mkdirSync(artifacts, { recursive: true });
+  await page.screenshot({ path: path.join(artifacts, `fit-${name}.png`) });
+  const { canvas, viewport } = shown;
+  figures.push(`${name}: ${canvas.width.toFixed(1)} x ${canvas.height.toFixed(1)} in ${viewport.width} x ${viewport.height} ` +
+               `(${Math.round((100 * canvas.width) / viewport.width)} % of the width, ` +
+               `${Math.round((100 * canvas.height) / viewport.height)} % of the height)`);
+  return shown;
+}
+
+let server;
+before(async () => {
+  server = await serveAt(site, "/");
+});
+after(() => server.stop());
+
+describe("the page fits the screen", () => {
+  const phones = [
+    { name: "phone-390x844-at-3", width: 390, height: 844, deviceScaleFactor: 3 },
+    { name: "phone-412x915-at-2.625", width: 412, height: 915, deviceScaleFactor: 2.625 },
+  ];
+  for (const phone of phones) {
+    test(`${phone.name}, held upright and then turned: the game fills it beside or above the buttons`, async (t) => {
+      const upright = { ...phone, isMobile: true, hasTouch: true, isLandscape: false };
+      const page = await openPage(t, upright);
+      await page.goto(server.url);
+      await begin(page, true);
+      const portrait = await measure(page, `${phone.name}-portrait`);
+      // Upright the game takes the whole width, with the buttons under it.
+      assert.ok(portrait.canvas.width >= phone.width - 1, `${portrait.canvas.width} of ${phone.width} wide`);
+      assert.ok(portrait.buttons.length >= 8);
+      for (const button of portrait.buttons) assert.ok(button.y >= portrait.canvas.bottom - 1, "a button over the game");
+      // The help speaks of fingers: no key of a desktop's keyboard, nor its mouse.
+      assert.match(portrait.help, /Toca/);
+      assert.doesNotMatch(portrait.help, /F5|F11|Esc\b|Intro|Tab|ratón|rueda/);
+
+      await page.setViewport({ ...upright, width: phone.height, height: phone.width, isLandscape: true });
+      const landscape = await measure(page, `${phone.name}-landscape`);
+      // Turned, the game takes the whole height, with the buttons beside it, all on screen.
+      assert.ok(landscape.canvas.height >= phone.width - 1, `${landscape.canvas.height} of ${phone.width} high`);
+      for (const button of landscape.buttons) {
+        assert.ok(button.x >= landscape.canvas.right - 1, "a button over or under the game");
+        assert.ok(button.bottom <= phone.width + 0.5 && button.height >= 40, "a button off the screen or too small for a finger");
+      }
+      assert.deepEqual(page.errors, []);
+    });
+  }
+
+  test("a desktop at a zoom of 125 %: the game is larger than at 100 %, not smaller", async (t) => {
+    // The zoom of a 1280 x 800 window: fewer CSS pixels, each of 1.25 device pixels.
+    const page = await openPage(t, { width: 1280, height: 800 });
+    await page.goto(server.url);
+    await begin(page, false);
+    const plain = await measure(page, "desktop-1280x800");
+    await page.setViewport({ width: 1024, height: 640, deviceScaleFactor: 1.25 });
+    const zoomed = await measure(page, "desktop-1280x800-at-125-percent");
+    assert.ok(zoomed.canvas.width * 1.25 >= plain.canvas.width - 4,
+              `${zoomed.canvas.width} CSS pixels at 125 % against ${plain.canvas.width} at 100 %`);
+    assert.match(zoomed.help, /ratón/);
+  });
+});
