@@ -19,11 +19,12 @@ before(async () => {
 });
 after(() => closeBrowser());
 
-// A page of its own browser context (no service worker nor store of another test).
-async function openPage(t, viewport) {
-  const context = await browser.createBrowserContext();
-  t.after(() => context.close());
+// A page of its own browser context (no service worker nor store of another test), or of the
+// browser's own profile, as a player's (a private window cannot install a site).
+async function openPage(t, viewport, { own = true } = {}) {
+  const context = own ? await browser.createBrowserContext() : browser.defaultBrowserContext();
   const page = await context.newPage();
+  t.after(() => (own ? context.close() : page.close()));
   page.errors = [];
   page.on("pageerror", (error) => page.errors.push(error.message));
   await page.setViewport(viewport);
@@ -168,5 +169,141 @@ describe("the page fits the screen", () => {
     assert.ok(zoomed.canvas.width * 1.25 >= plain.canvas.width - 4,
               `${zoomed.canvas.width} CSS pixels at 125 % against ${plain.canvas.width} at 100 %`);
     assert.match(zoomed.help, /ratón/);
+  });
+});
+
+const kPhone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const kDesktop = { width: 1000, height: 760 };
+
+describe("the site, installed", () => {
+  test("a phone can install it, and after one visit it plays with no network, from a folder of its host",
+       async (t) => {
+    const host = await serveAt(site, "/juegos/zurpiloneros/");
+    t.after(() => host.stop());
+    const page = await openPage(t, kPhone, { own: false });
+    const requests = [];
+    page.on("request", (request) => requests.push(request.url()));
+    await page.goto(host.url);
+    await begin(page, true);
+    await waitForPicture(page, "portada.rle");
+    const session = await page.createCDPSession();
+    assert.deepEqual((await session.send("Page.getInstallabilityErrors")).installabilityErrors, []);
+    assert.deepEqual(requests.filter((url) => !url.startsWith(host.url)), [], "a file asked outside the site's folder");
+    await page.evaluate(() => navigator.serviceWorker.ready);
+
+    host.stop();
+    await page.reload();
+    await begin(page, true);
+    await reachMenu(page);
+    assert.deepEqual(page.errors, []);
+  });
+
+  test("a new version on the host replaces the one kept", async (t) => {
+    let version = "uno";
+    const host = await serveAt(site, "/", (name, bytes) => {
+      if (name === "sw.js") return String(bytes).replace(/kVersion = "\w+"/, `kVersion = "${version}"`);
+      if (name === "index.html") return String(bytes).replace("<title>Zurpiloneros", `<title>${version}`);
+      return bytes;
+    });
+    t.after(() => host.stop());
+    const page = await openPage(t, kDesktop);
+    await page.goto(host.url);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    assert.equal(await page.title(), "uno");
+
+    version = "dos";
+    await page.reload();
+    // The browser looks for a new service worker at each visit; the new one keeps its files,
+    // and the old version's go.
+    await page.waitForFunction(async () => {
+      const names = await caches.keys();
+      return names.length === 1 && names[0].endsWith(" dos");
+    }, { timeout: kTimeoutMs });
+    await page.reload();
+    assert.equal(await page.title(), "dos");
+  });
+});
+
+describe("a load that fails says why, in Spanish", () => {
+  const without = (file) => (name, bytes) => (name === file ? null : bytes);
+  const cases = [
+    { what: "juego.data missing", alter: without("juego.data"),
+      message: /^No se pudo cargar el juego: el servidor no tiene juego\.data \(error 404\)\.$/ },
+    { what: "juego.data cut short",
+      alter: (name, bytes) => (name === "juego.data" ? bytes.subarray(0, bytes.length - 1000) : bytes),
+      message: /^No se pudo cargar el juego: el fichero juego\.data está dañado\.$/ },
+    // A host that answers every unknown name with a page of its own.
+    { what: "juego.wasm answered with a web page",
+      alter: (name, bytes) => (name === "juego.wasm" ? "<!doctype html><p>Not found</p>" : bytes),
+      message: /^No se pudo cargar el juego: el fichero juego\.wasm está dañado\.$/ },
+    { what: "juego.js missing", alter: without("juego.js"),
+      message: /^No se pudo cargar el juego: el servidor no tiene juego\.js\.$/ },
+    { what: "a browser without WebAssembly",
+      beforeLoad: () => delete globalThis.WebAssembly,
+      message: /^Este navegador no puede ejecutar el juego: no tiene WebAssembly\. Prueba con uno actual\.$/ },
+    { what: "the page opened as a file", url: () => `file://${site}/index.html`,
+      message: /^El juego no se puede abrir como un fichero del disco: ábrelo desde un servidor web/ },
+  ];
+  for (const { what, alter, beforeLoad, url, message } of cases) {
+    test(what, async (t) => {
+      const host = await serveAt(site, "/", alter);
+      t.after(() => host.stop());
+      const page = await openPage(t, kDesktop);
+      if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
+      await page.goto(url ? url() : host.url);
+      await page.waitForFunction(() => !document.getElementById("texto").textContent.startsWith("Cargando"),
+                                 { timeout: kTimeoutMs });
+      assert.match(await textOf(page), message);
+      assert.ok(await page.$eval("#aviso", (notice) => notice.checkVisibility()), "the message is hidden");
+      await page.click("#aviso");
+      assert.match(await textOf(page), message, "a click started the game anyway");
+      assert.deepEqual(page.errors, []);
+    });
+  }
+
+  test("JavaScript turned off", async (t) => {
+    const page = await openPage(t, kDesktop);
+    await page.setJavaScriptEnabled(false);
+    await page.goto(server.url);
+    const shown = await page.$eval("#aviso", (notice) => notice.innerText.trim());
+    assert.equal(shown, "Zurpiloneros necesita JavaScript: actívalo en el navegador para jugar.");
+  });
+});
+
+describe("the page around a game", () => {
+  test("a page closed or reloaded in a game raises no uncaught error", async (t) => {
+    const page = await openPage(t, kDesktop);
+    // What the page could not catch is kept where the next page of the tab can read it.
+    await page.evaluateOnNewDocument(() => {
+      const keep = (what) => sessionStorage.setItem("uncaught", `${sessionStorage.getItem("uncaught") || ""}${what}\n`);
+      addEventListener("error", (event) => keep(String(event.error ?? event.message)));
+      addEventListener("unhandledrejection", (event) => keep(String(event.reason)));
+    });
+    await page.goto(server.url);
+    await begin(page, false);
+    await reachMenu(page);
+    await page.keyboard.press("j");
+    await waitForScreen(page, "an enemy on the board", (shown) => enemies(shown).length > 0);
+    await page.reload();
+    await waitForText(page, "Pulsa para empezar");
+    assert.equal(await page.evaluate(() => sessionStorage.getItem("uncaught")), null);
+    assert.deepEqual(page.errors, []);
+  });
+
+  test("a screen reader names the game, and after the end Tab and Enter play again", async (t) => {
+    const page = await openPage(t, kDesktop);
+    await page.goto(server.url);
+    const tree = await page.accessibility.snapshot();
+    const named = (node) => (node.role === "image" && node.name) || node.children?.map(named).find(Boolean);
+    assert.equal(named(tree), "Zurpiloneros: la pantalla del juego");
+
+    await begin(page, false);
+    await reachMenu(page);
+    await page.keyboard.press("Escape");
+    await waitForText(page, "El juego ha terminado.");
+    await page.keyboard.press("Tab");
+    assert.equal(await page.evaluate(() => document.activeElement.textContent), "Jugar otra vez");
+    await Promise.all([page.waitForNavigation(), page.keyboard.press("Enter")]);
+    await waitForText(page, "Pulsa para empezar");
   });
 });
