@@ -276,7 +276,7 @@ describe("the page around a game", () => {
     // What the page could not catch is kept where the next page of the tab can read it.
     await page.evaluateOnNewDocument(() => {
       const keep = (what) => sessionStorage.setItem("uncaught", `${sessionStorage.getItem("uncaught") || ""}${what}\n`);
-      addEventListener("error", (event) => keep(String(event.error ?? event.message)));
+      addEventListener("error", (event) => keep(event.error?.message ?? event.message));
       addEventListener("unhandledrejection", (event) => keep(String(event.reason)));
     });
     await page.goto(server.url);
