@@ -7,7 +7,9 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import { launch, serveAt } from "./harness.mjs";
-import { build, enemies, kTimeoutMs, reachMenu, site, waitForPicture, waitForScreen } from "./play.mjs";
+import {
+  build, enemies, kTimeoutMs, reachMenu, site, sleep, waitForPicture, waitForScreen,
+} from "./play.mjs";
 
 const artifacts = path.join(build, "test-artifacts");
 const textOf = (page) => page.$eval("#texto", (element) => element.textContent);
@@ -211,16 +213,15 @@ describe("the site, installed", () => {
     await page.evaluate(() => navigator.serviceWorker.ready);
     assert.equal(await page.title(), "uno");
 
+    // The browser looks for a new service worker at each visit: the page, shown from the old
+    // version, is loaded again from the new one, whose files replace the old version's.
     version = "dos";
     await page.reload();
-    // The browser looks for a new service worker at each visit; the new one keeps its files,
-    // and the old version's go.
-    await page.waitForFunction(async () => {
-      const names = await caches.keys();
-      return names.length === 1 && names[0].endsWith(" dos");
-    }, { timeout: kTimeoutMs });
-    await page.reload();
-    assert.equal(await page.title(), "dos");
+    for (const deadline = Date.now() + kTimeoutMs; await page.title().catch(() => "") !== "dos";) {
+      assert.ok(Date.now() < deadline, "the new version was never shown");
+      await sleep(100);
+    }
+    assert.deepEqual((await page.evaluate(() => caches.keys())).map((name) => name.split(" ").pop()), ["dos"]);
   });
 });
 
