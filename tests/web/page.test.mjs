@@ -156,6 +156,13 @@ describe("the page fits the screen", () => {
         assert.ok(button.x >= landscape.canvas.right - 1, "a button over or under the game");
         assert.ok(button.bottom <= phone.width + 0.5 && button.height >= 40, "a button off the screen or too small for a finger");
       }
+
+      // Full screen (the phone may refuse to lock its orientation), and back.
+      await page.tap("#completa");
+      await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: kTimeoutMs });
+      assertFits(await layout(page), `${phone.name}-full-screen`);
+      await page.tap("#completa");
+      await page.waitForFunction(() => document.fullscreenElement === null, { timeout: kTimeoutMs });
       assert.deepEqual(page.errors, []);
     });
   }
