@@ -157,6 +157,14 @@ describe("the page fits the screen", () => {
         assert.ok(button.bottom <= phone.width + 0.5 && button.height >= 40, "a button off the screen or too small for a finger");
       }
 
+      // The phone's keyboard, open for a name, takes more than half the height: the game
+      // takes what is left, the buttons' column scrolls.
+      const open = { ...upright, width: phone.height, height: Math.round(phone.width * 0.45), isLandscape: true };
+      await page.setViewport(open);
+      const typing = await measure(page, `${phone.name}-landscape-keyboard-open`);
+      assert.ok(typing.canvas.height >= open.height - 1, `${typing.canvas.height} of ${open.height} high`);
+      await page.setViewport({ ...open, height: phone.width });
+
       // Full screen (the phone may refuse to lock its orientation), and back.
       await page.tap("#completa");
       await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: kTimeoutMs });
