@@ -175,11 +175,15 @@ describe("the page fits the screen", () => {
     });
   }
 
-  test("a desktop at a zoom of 125 %: the game is larger than at 100 %, not smaller", async (t) => {
-    // The zoom of a 1280 x 800 window: fewer CSS pixels, each of 1.25 device pixels.
-    const page = await openPage(t, { width: 1280, height: 800 });
+  test("a desktop: twice the size pixel for pixel, and at a zoom of 125 % larger than at 100 %", async (t) => {
+    const page = await openPage(t, { width: 1440, height: 960 });
     await page.goto(server.url);
     await begin(page, false);
+    const twice = await measure(page, "desktop-1440x960");
+    assert.ok(twice.crisp && twice.canvas.width === 1280, `${twice.canvas.width} wide`);
+
+    // The zoom of a 1280 x 800 window: fewer CSS pixels, each of 1.25 device pixels.
+    await page.setViewport({ width: 1280, height: 800 });
     const plain = await measure(page, "desktop-1280x800");
     await page.setViewport({ width: 1024, height: 640, deviceScaleFactor: 1.25 });
     const zoomed = await measure(page, "desktop-1280x800-at-125-percent");
@@ -252,6 +256,8 @@ describe("a load that fails says why, in Spanish", () => {
     { what: "juego.wasm answered with a web page",
       alter: (name, bytes) => (name === "juego.wasm" ? "<!doctype html><p>Not found</p>" : bytes),
       message: /^No se pudo cargar el juego: el fichero juego\.wasm está dañado\.$/ },
+    { what: "juego.data never coming", alter: (name, bytes) => (name === "juego.data" ? new Promise(() => {}) : bytes),
+      message: /^No se pudo cargar el juego: la descarga de juego\.data se ha detenido\. Comprueba la conexión/ },
     { what: "juego.js missing", alter: without("juego.js"),
       message: /^No se pudo cargar el juego: el servidor no tiene juego\.js\.$/ },
     { what: "a browser without WebAssembly",
