@@ -258,6 +258,13 @@ describe("a load that fails says why, in Spanish", () => {
       message: /^No se pudo cargar el juego: el fichero juego\.wasm está dañado\.$/ },
     { what: "juego.data never coming", alter: (name, bytes) => (name === "juego.data" ? new Promise(() => {}) : bytes),
       message: /^No se pudo cargar el juego: la descarga de juego\.data se ha detenido\. Comprueba la conexión/ },
+    // A valid module, but not the game's.
+    { what: "juego.wasm of another build",
+      alter: (name, bytes) => (name === "juego.wasm" ? Buffer.from([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0]) : bytes),
+      message: /^No se pudo poner en marcha el juego: sus ficheros están dañados o son de versiones distintas\.$/ },
+    { what: "juego.js cut short", uncaught: true,
+      alter: (name, bytes) => (name === "juego.js" ? bytes.subarray(0, bytes.length / 2) : bytes),
+      message: /^No se pudo cargar el juego: el fichero juego\.js está dañado\.$/ },
     { what: "juego.js missing", alter: without("juego.js"),
       message: /^No se pudo cargar el juego: el servidor no tiene juego\.js\.$/ },
     { what: "a browser without WebAssembly",
@@ -266,7 +273,7 @@ describe("a load that fails says why, in Spanish", () => {
     { what: "the page opened as a file", url: () => `file://${site}/index.html`,
       message: /^El juego no se puede abrir como un fichero del disco: ábrelo desde un servidor web/ },
   ];
-  for (const { what, alter, beforeLoad, url, message } of cases) {
+  for (const { what, alter, beforeLoad, url, message, uncaught } of cases) {
     test(what, async (t) => {
       const host = await serveAt(site, "/", alter);
       t.after(() => host.stop());
@@ -279,7 +286,8 @@ describe("a load that fails says why, in Spanish", () => {
       assert.ok(await page.$eval("#aviso", (notice) => notice.checkVisibility()), "the message is hidden");
       await page.click("#aviso");
       assert.match(await textOf(page), message, "a click started the game anyway");
-      assert.deepEqual(page.errors, []);
+      // A script cut short is the browser's to report; nothing else is left uncaught.
+      if (!uncaught) assert.deepEqual(page.errors, []);
     });
   }
 
