@@ -301,6 +301,22 @@ describe("a load that fails says why, in Spanish", () => {
 });
 
 describe("the page around a game", () => {
+  test("the game stopped by a fault of its own", async (t) => {
+    const page = await openPage(t, kDesktop);
+    await page.goto(server.url);
+    await waitForText(page, "Pulsa para empezar");
+    // The game's first wait fails in the page's side of it.
+    await page.evaluate(() => {
+      Module.onWait = () => {
+        throw new RangeError("a fault of the game");
+      };
+    });
+    await page.click("#aviso");
+    await page.waitForFunction(() => document.getElementById("aviso").classList.contains("fatal"), { timeout: kTimeoutMs });
+    assert.equal(await textOf(page), "El juego se ha detenido por un error interno.");
+    assert.deepEqual(page.errors, []);
+  });
+
   test("a page closed or reloaded in a game raises no uncaught error", async (t) => {
     const page = await openPage(t, kDesktop);
     // What the page could not catch is kept where the next page of the tab can read it.
