@@ -160,7 +160,8 @@ EM_JS(void, js_store_file, (const char* folder_c, const char* path_c, const char
 });
 
 EM_JS(void, js_on_page_hide, (), {
-  // The game ends there, as exit does: by throwing ExitStatus, which ends here.
+  // The game quits within the call, and exit ends it by throwing ExitStatus: the program's
+  // end, not an error of the page.
   addEventListener("pagehide", () => {
     try {
       _juego_page_hidden();
