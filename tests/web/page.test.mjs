@@ -1,14 +1,15 @@
 // page.test.mjs -- the page around the game, as phones and desktops show it: the game's size
-// at real device pixel ratios, in both orientations and at a zoom; the site installed and
-// played again with no network, from a folder of its host; every load failure told in
-// Spanish; the keyboard and a screen reader after the end.
+// at real device pixel ratios, in both orientations, with the phone's keyboard open and at a
+// zoom; the site installed and played again with no network, from a folder of its host;
+// every load failure, and a fault of the game, told in Spanish; a reload in a game; the
+// keyboard and a screen reader after the end.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import { launch, serveAt } from "./harness.mjs";
 import {
-  build, enemies, kTimeoutMs, reachMenu, site, sleep, waitForPicture, waitForScreen,
+  build, enemies, kTimeoutMs, reachMenu, site, sleep, smash, waitForPicture, waitForScreen,
 } from "./play.mjs";
 
 const artifacts = path.join(build, "test-artifacts");
@@ -20,6 +21,12 @@ before(async () => {
   ({ browser, close: closeBrowser } = await launch());
 });
 after(() => closeBrowser());
+
+let server;
+before(async () => {
+  server = await serveAt(site, "/");
+});
+after(() => server.stop());
 
 // A page of its own browser context (no service worker nor store of another test), or of the
 // browser's own profile, as a player's (a private window cannot install a site).
@@ -122,12 +129,6 @@ async function measure(page, name) {
   return shown;
 }
 
-let server;
-before(async () => {
-  server = await serveAt(site, "/");
-});
-after(() => server.stop());
-
 describe("the page fits the screen", () => {
   const phones = [
     { name: "phone-390x844-at-3", width: 390, height: 844, deviceScaleFactor: 3 },
@@ -171,6 +172,19 @@ describe("the page fits the screen", () => {
       assertFits(await layout(page), `${phone.name}-full-screen`);
       await page.tap("#completa");
       await page.waitForFunction(() => document.fullscreenElement === null, { timeout: kTimeoutMs });
+
+      // The buttons beside the game reach a game, and a finger on an enemy there smashes it.
+      const key = (name) => page.tap(`#teclas button[data-key="${name}"]`);
+      await key("Enter");
+      await waitForPicture(page, "historia.rle");
+      await key("Enter");
+      await waitForPicture(page, "menu.rle");
+      await key("j");
+      await smash(page, 1, async ({ x, y }) => {
+        await page.touchscreen.touchStart(x, y);
+        await sleep(450);  // longer than a tick's pause: the game reads the board between them
+        await page.touchscreen.touchEnd();
+      });
       assert.deepEqual(page.errors, []);
     });
   }
