@@ -69,10 +69,8 @@ EM_JS(void, js_show_picture, (const std::uint32_t* rgba), {
   Module.juegoFrameQueued = true;
   requestAnimationFrame(() => {
     Module.juegoFrameQueued = false;
-    const canvas = Module.canvas;
-    if (!Module.juegoContext) Module.juegoContext = canvas.getContext("2d", { alpha: false });
     const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 480 * 4);
-    Module.juegoContext.putImageData(new ImageData(pixels, 640, 480), 0, 0);
+    Module.juegoShow(new ImageData(pixels, 640, 480));  // the page scales it to the canvas
     if (Module.onPicture) Module.onPicture();
   });
 });
@@ -162,7 +160,15 @@ EM_JS(void, js_store_file, (const char* folder_c, const char* path_c, const char
 });
 
 EM_JS(void, js_on_page_hide, (), {
-  addEventListener("pagehide", () => _juego_page_hidden());
+  // The game quits within the call, and exit ends it by throwing ExitStatus: the program's
+  // end, not an error of the page.
+  addEventListener("pagehide", () => {
+    try {
+      _juego_page_hidden();
+    } catch (error) {
+      if (!(error instanceof ExitStatus)) throw error;
+    }
+  });
 });
 
 EM_JS(void, js_show_fatal_message, (const char* message), {

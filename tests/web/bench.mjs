@@ -1,6 +1,7 @@
 // bench.mjs -- figures of the browser build, printed as "web name value" lines for
-// scripts/bench: the site's size, the time to the title picture, the level-1 tick against
-// its waits, how late waits end, and the CPU the browser spends on a game.
+// scripts/bench: the site's size, the time to the title picture (and again from the files
+// kept for offline play), the level-1 tick against its waits, how late waits end, and the
+// CPU the browser spends on a game.
 import fs from "node:fs";
 import path from "node:path";
 import { launch, serve } from "./harness.mjs";
@@ -17,11 +18,12 @@ const quantile = (values, q) => {
   return sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
 };
 
+// The game's three files, and the whole site with its page, manifest, icons and worker.
 function sizes() {
   let total = 0;
-  for (const file of ["juego.wasm", "juego.js", "juego.data"]) {
+  for (const file of fs.readdirSync(site)) {
     const bytes = fs.statSync(path.join(site, file)).size;
-    print(`${file}_bytes`, bytes);
+    if (file.startsWith("juego.")) print(`${file}_bytes`, bytes);
     total += bytes;
   }
   print("site_bytes", total);
@@ -101,6 +103,14 @@ try {
   const short = late(waits.filter((wait) => wait.deadline - wait.begun < 5));
   print("delay1_late_median_ms", quantile(short, 0.5).toFixed(3));
   print("delay1_late_p99_ms", quantile(short, 0.99).toFixed(3));
+
+  // Played again, from the files the service worker kept at the first visit.
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  const reloading = Date.now();
+  await page.reload();
+  await start(page);
+  await waitForPicture(page, "portada.rle");
+  print("reload_to_title_ms", Date.now() - reloading);
 } finally {
   await close();
   server.close();

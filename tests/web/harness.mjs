@@ -62,3 +62,39 @@ export async function launch() {
     },
   };
 }
+
+const siteTypes = { ...types, ".png": "image/png", ".webmanifest": "application/manifest+json" };
+
+// Serves the folder under a path of the host (prefix, "/" to "/.../"), as a host of many sites
+// does. alter(name, bytes) gives what a file is served as: other bytes, or null for none (a
+// missing or broken file). stop() closes every connection too: the host has gone away.
+export async function serveAt(folder, prefix, alter = (name, bytes) => bytes) {
+  const root = path.resolve(folder);
+  const sockets = new Set();
+  const server = http.createServer(async (request, response) => {
+    const pathname = decodeURIComponent(new URL(request.url, "http://host").pathname);
+    const name = pathname === prefix ? "index.html" : pathname.slice(prefix.length);
+    const file = path.join(root, name);
+    const bytes = pathname.startsWith(prefix) && file.startsWith(root + path.sep) &&
+                  await fs.promises.readFile(file).catch(() => null);
+    const served = bytes ? await alter(name, bytes) : null;
+    if (!served) {
+      response.writeHead(404, { "content-type": "text/html" }).end("<h1>404</h1>");
+      return;
+    }
+    response.writeHead(200, { "content-type": siteTypes[path.extname(file)] || "text/plain" });
+    response.end(served);
+  });
+  server.on("connection", (socket) => {
+    sockets.add(socket);
+    socket.on("close", () => sockets.delete(socket));
+  });
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  return {
+    url: `http://127.0.0.1:${server.address().port}${prefix}`,
+    stop() {
+      server.close();
+      for (const socket of sockets) socket.destroy();
+    },
+  };
+}

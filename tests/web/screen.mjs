@@ -15,19 +15,24 @@ const kPalette = [
   [0xff, 0x55, 0x55], [0xff, 0x55, 0xff], [0xff, 0xff, 0x55], [0xff, 0xff, 0xff],
 ];
 
-// The canvas as a string of hex digits, one colour index a pixel ("?" for no VGA colour).
+// The canvas as a string of hex digits, one colour index a game pixel ("?" for no VGA
+// colour); the canvas holds the picture at a whole multiple of its size.
 export async function readScreen(page) {
-  return page.evaluate((palette) => {
+  return page.evaluate((palette, width) => {
     const canvas = document.querySelector("canvas");
     const rgba = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
     const index = new Map(palette.map(([r, g, b], i) => [(r << 16) | (g << 8) | b, i]));
+    const multiple = canvas.width / width;
     let out = "";
-    for (let p = 0; p < rgba.length; p += 4) {
-      const colour = index.get((rgba[p] << 16) | (rgba[p + 1] << 8) | rgba[p + 2]);
-      out += colour === undefined ? "?" : colour.toString(16);
+    for (let y = 0; y < canvas.height; y += multiple) {
+      for (let x = 0; x < canvas.width; x += multiple) {
+        const p = (y * canvas.width + x) * 4;
+        const colour = index.get((rgba[p] << 16) | (rgba[p + 1] << 8) | rgba[p + 2]);
+        out += colour === undefined ? "?" : colour.toString(16);
+      }
     }
     return out;
-  }, kPalette);
+  }, kPalette, kWidth);
 }
 
 export function pixelAt(screen, x, y) {
