@@ -44,7 +44,8 @@ std::vector<File*> open_files;
 // A name this program holds: the lock file's descriptor, and the locks not yet unlocked.
 struct HeldLock {
   std::string name;
-  std::string path;  // the lock file
+  std::string target;  // the file it guards
+  std::string path;    // the lock file
   int fd = -1;
   int depth = 0;
 };
@@ -290,6 +291,7 @@ int OpenLocked(const std::string& lock) {
 void DropLock(const HeldLock& lock) {
   ::unlink(lock.path.c_str());
   ::close(lock.fd);
+  device::FileUnlocked(lock.target);
 }
 
 }  // namespace
@@ -349,7 +351,8 @@ void LockFile(std::string_view name) {
   const std::string lock = FolderOf(target) + TemporaryPrefix(target) + "lock";
   const int fd = OpenLocked(lock);
   if (fd < 0) Fail("bloquear", name);
-  held_locks.push_back({path, lock, fd, 1});
+  held_locks.push_back({path, target, lock, fd, 1});
+  device::FileLocked(target);
 }
 
 void UnlockFile(std::string_view name) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -20,6 +21,8 @@ namespace {
 constexpr double kLatencyUs = 30'000.0;
 // A shorter stretch waits for the next block.
 constexpr double kShortestBlockUs = 5'000.0;
+// Blocks go out at least this often while the speaker sounds, well within the latency.
+constexpr std::uint64_t kFeedIntervalUs = 8'000;
 // After the last tone the speaker's filters ring this long.
 constexpr std::uint64_t kTailUs = 50'000;
 
@@ -65,6 +68,10 @@ void Feed(std::uint64_t now) {
   browser::PlaySamples(output.block.data(), static_cast<int>(samples));
   output.fed_until_us += static_cast<double>(samples) * 1e6 / output.sample_rate;
   if (now >= output.silent_from_us) output.sounding = false;
+}
+
+std::uint64_t NextFeed(std::uint64_t now) {
+  return output.sounding ? now + kFeedIntervalUs : std::numeric_limits<std::uint64_t>::max();
 }
 
 }  // namespace platform::web::audio
