@@ -22,6 +22,7 @@
 #include "platform/web/canvas.h"
 #include "platform/web/input.h"
 #include "platform/web/pause.h"
+#include "platform/web/taps.h"
 
 namespace platform::device {
 namespace {
@@ -67,7 +68,7 @@ void Service() {
   web::canvas::PresentIfDue(now);
   web::audio::Feed(now);
   // Taps caught between readings belong to the game that is running, not to the next one.
-  if (!core::PointerInPlay()) core::ForgetCaughtClicks();
+  if (!web::GameOn()) core::ForgetCaughtClicks();
 }
 
 // When the wait next has something to do: its end, a frame to show, or sound to feed.

@@ -101,7 +101,6 @@ EM_BOOL OnMouseUpAnywhere(int, const EmscriptenMouseEvent* event, void*) {
 
 // Off the board a tap is a key where the game waits for one.
 void Tapped(Pixel pixel) {
-  if (core::PointerInPlay()) return;
   if (const auto key = KeyOfTap(pixel.x, pixel.y)) Push(*key);
 }
 

@@ -3,9 +3,9 @@
 
 #include <optional>
 
-#include "platform/core/core.h"
 #include "platform/web/browser.h"
 #include "platform/web/canvas.h"
+#include "platform/web/taps.h"
 
 namespace platform::web::pause {
 namespace {
@@ -36,7 +36,7 @@ void PageHidden() {
   stops.hidden = true;
   if (stops.since_ms) return;
   stops.since_ms = browser::NowMs();
-  stops.held = core::PointerInPlay();
+  stops.held = GameOn();
   browser::HoldSound(true);
   canvas::Invalidate();
 }

@@ -51,4 +51,8 @@ std::optional<DosKey> KeyOfTap(int x, int y) {
   return std::nullopt;
 }
 
+bool GameOn() {
+  return core::PointerInPlay() && core::Awaited() == core::AwaitedKey::kNone;
+}
+
 }  // namespace platform::web

@@ -1,6 +1,7 @@
 // phone.mjs -- the site on a phone as its player holds it: real device pixel ratios, a finger
 // for the title, the menu's key caps and the enemies, tabs brought to the front and crashed
 import path from "node:path";
+import assert from "node:assert/strict";
 import * as screen from "./screen.mjs";
 import { build, enemies, kTimeoutMs, numberAt, kNumbersY, kTotalX, pagePoint, sleep, waitForPicture,
   waitForScreen, waitForText } from "./play.mjs";
@@ -70,21 +71,49 @@ export async function tapToMenu(page) {
 }
 
 // The enemies on the board, those that stay a step first (busy on a computer).
-export function targets(shown) {
+function targets(shown) {
   const staying = (cell) => screen.square(shown, cell.x, cell.y, 24) === sprites.BusyEnemySprite;
   return enemies(shown).sort((a, b) => staying(b) - staying(a));
 }
 
-export const totalHits = (shown) => numberAt(shown, kTotalX, kNumbersY);
+const totalHits = (shown) => numberAt(shown, kTotalX, kNumbersY);
 
 export async function waitForEnemy(page) {
   return waitForScreen(page, "an enemy on the board", (shown) => enemies(shown).length > 0);
 }
 
-// A game from the menu's J cap, ended at once by Escape, the name typed: the table shows it.
+// As a quick player does, each tap aims at an enemy just after the enemies stepped: it lands
+// on the square where the enemy stands until the next step. The total the screen shows after.
+export async function tapEnemies(page, count) {
+  let shown = await waitForEnemy(page);
+  let taps = 0;
+  const deadline = Date.now() + 4 * kTimeoutMs;
+  while (taps < count && Date.now() < deadline) {
+    const before = JSON.stringify(enemies(shown));
+    const waited = Date.now();
+    do {
+      shown = await screen.readScreen(page);
+    } while (JSON.stringify(enemies(shown)) === before && Date.now() - waited < 1500);
+    const [target] = targets(shown);
+    if (!target) continue;
+    const hits = totalHits(shown);
+    await tapAt(page, target.x + 12, target.y + 12);
+    ++taps;
+    // The hit shows in the total before the next aim.
+    const tapped = Date.now();
+    do {
+      shown = await screen.readScreen(page);
+    } while (totalHits(shown) === hits && Date.now() - tapped < 600);
+  }
+  return { taps, total: totalHits(shown) };
+}
+
+// A game from the menu's J cap, a few enemies smashed and Escape, the name typed: the table
+// shows it.
 export async function enterName(page, name) {
   await tapCap(page, "J");
-  await waitForEnemy(page);
+  const { total } = await tapEnemies(page, 3);
+  assert.ok(total > 0, "no enemy was hit");
   await page.keyboard.press("Escape");
   await waitForText(page, 15, 10, " Introduce tu nombre jefe : ");
   await page.keyboard.type(name);
@@ -98,7 +127,8 @@ export async function namesInTopTen(page) {
   const shown = await waitForText(page, 20, 8, " Pulsa una tecla para continuar. ");
   const names = [];
   for (let row = 6; row < 16; ++row) names.push(screen.readText(shown, font, row, 30, 20).trim());
-  return names.filter((name) => name !== "");
+  // The table's empty places hold the game's own line.
+  return names.filter((name) => name !== "" && !name.startsWith("Aqu"));
 }
 
 export { sleep };

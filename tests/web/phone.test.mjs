@@ -4,10 +4,10 @@
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { launch, serve } from "./harness.mjs";
-import { enemies, kTimeoutMs, site, waitForPicture, waitForText } from "./play.mjs";
+import { kTimeoutMs, site, waitForPicture, waitForText } from "./play.mjs";
 import * as screen from "./screen.mjs";
 import {
-  font, openPhone, phones, sleep, tapAt, tapCap, tapToMenu, targets, totalHits, waitForEnemy,
+  font, openPhone, phones, sleep, tapAt, tapCap, tapEnemies, tapToMenu, waitForEnemy,
 } from "./phone.mjs";
 
 let server;
@@ -59,34 +59,12 @@ describe("the browser build on a phone", () => {
     });
   }
 
-  // As a quick player does, each tap aims at an enemy just after the enemies stepped: it
-  // lands on the square where the enemy stands until the next step.
   test("12 quick taps on enemies score at least 10", async (t) => {
     const { page } = await phoneGame(t, phones["412 x 915 at 2.625"]);
     await tapToMenu(page);
     await tapCap(page, "J");
-    let shown = await waitForEnemy(page);
-    let taps = 0;
-    const deadline = Date.now() + 4 * kTimeoutMs;
-    while (taps < 12 && Date.now() < deadline) {
-      const before = JSON.stringify(enemies(shown));
-      const waited = Date.now();
-      do {
-        shown = await screen.readScreen(page);
-      } while (JSON.stringify(enemies(shown)) === before && Date.now() - waited < 1500);
-      const [target] = targets(shown);
-      if (!target) continue;
-      const hits = totalHits(shown);
-      await tapAt(page, target.x + 12, target.y + 12);
-      ++taps;
-      // The hit shows in the total before the next aim.
-      const tapped = Date.now();
-      do {
-        shown = await screen.readScreen(page);
-      } while (totalHits(shown) === hits && Date.now() - tapped < 600);
-    }
+    const { taps, total } = await tapEnemies(page, 12);
     assert.equal(taps, 12, "the board showed too few enemies to aim at");
-    const total = totalHits(shown);
     assert.ok(total >= 10, `12 taps on enemies scored ${total}`);
   });
 
