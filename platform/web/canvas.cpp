@@ -34,13 +34,14 @@ struct Canvas {
   Frame shown;
   bool stale = true;
   bool presented = false;
+  bool pointer_drawn = true;
   std::uint64_t last_present = 0;
 };
 
 Canvas state;
 
 // The pointer goes over the picture, never into the framebuffer; it is clipped at the edges.
-void DrawPointer(const Frame& frame) {
+void DrawArrow(const Frame& frame) {
   for (int y = 0; y < display::kPointerHeight; ++y) {
     const int row = frame.pointer_y + y;
     if (row >= display::kHeight) break;
@@ -76,13 +77,19 @@ void Draw(const Frame& frame) {
     display::DrawPicture(frame, kPalette, state.picture.data(), display::kWidth);
   }
   state.pixels = state.picture;
-  if (frame.pointer) DrawPointer(frame);
+  if (frame.pointer && state.pointer_drawn) DrawArrow(frame);
   if (pause::Paused()) DrawPauseSign();
 }
 
 }  // namespace
 
 void Invalidate() {
+  state.stale = true;
+}
+
+void DrawPointer(bool draw) {
+  if (draw == state.pointer_drawn) return;
+  state.pointer_drawn = draw;
   state.stale = true;
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/core/core.h"
 #include "platform/web/browser.h"
+#include "platform/web/canvas.h"
 #include "platform/web/keymap.h"
 #include "platform/web/pause.h"
 #include "platform/web/taps.h"
@@ -83,6 +84,7 @@ void SetButtons(unsigned short buttons) {
 EM_BOOL OnMouseOverCanvas(int type, const EmscriptenMouseEvent* event, void*) {
   const Handling handling_event;
   if (type == EMSCRIPTEN_EVENT_MOUSEDOWN && pause::TakePress()) return EM_TRUE;
+  canvas::DrawPointer(true);
   MoveTo(event->targetX, event->targetY);
   // A mouse keeps the desktop's rule, unless the page's settings say otherwise.
   if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) core::SetCatchClicks(browser::MouseCatchesClicks());
@@ -119,6 +121,7 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void*) {
   Pixel pixel;
   if (finger != nullptr) pixel = MoveTo(finger->targetX, finger->targetY);
   if (starting) core::SetCatchClicks(true);
+  canvas::DrawPointer(false);
   core::SetMouseButtons(finger != nullptr, false, false);
   if (starting && finger != nullptr) Tapped(pixel);
   Arrived();

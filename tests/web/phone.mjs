@@ -118,17 +118,20 @@ export async function enterName(page, name) {
   await waitForText(page, 15, 10, " Introduce tu nombre jefe : ");
   await page.keyboard.type(name);
   await page.keyboard.press("Enter");
-  await waitForText(page, 6, 30, name);
+  await waitForScreen(page, `${name} in the top ten`, (shown) => namesShown(shown).includes(name));
+}
+
+// The names in the top ten's rows, without the game's line in its empty places.
+function namesShown(shown) {
+  const names = [];
+  for (let row = 6; row < 16; ++row) names.push(screen.readText(shown, font, row, 30, 20).trim());
+  return names.filter((name) => name !== "" && !name.startsWith("Aqu"));
 }
 
 // The names of the top ten as a new tab shows them: the menu's R, the table's rows.
 export async function namesInTopTen(page) {
   await tapCap(page, "R");
-  const shown = await waitForText(page, 20, 8, " Pulsa una tecla para continuar. ");
-  const names = [];
-  for (let row = 6; row < 16; ++row) names.push(screen.readText(shown, font, row, 30, 20).trim());
-  // The table's empty places hold the game's own line.
-  return names.filter((name) => name !== "" && !name.startsWith("Aqu"));
+  return namesShown(await waitForText(page, 20, 8, " Pulsa una tecla para continuar. "));
 }
 
 export { sleep };
