@@ -134,6 +134,7 @@ void WaitUntil(std::uint64_t deadline) {
 
 void WaitForInput(std::uint64_t deadline) {
   sim::Machine& m = sim::machine();
+  m.key_waits.push_back(core::Awaited());
   if (m.replay) return sim::replay::Wait(*m.replay, deadline, true);
   PollInput();
   if (core::KeysWaiting() > 0) return;
