@@ -36,6 +36,7 @@ constexpr const char* kKeptFile = "/partida/records.txt";
 // A nap lasts at most this long: the page's timers can't wait for ever.
 constexpr double kLongestNapMs = 1000;
 
+sdl::WaitHistory history;
 bool started = false;
 double zero_ms = 0;
 std::uint64_t time_of_day_at_zero = 0;
@@ -77,26 +78,36 @@ std::uint64_t NextWake(std::uint64_t now, std::uint64_t deadline) {
       {deadline, web::audio::NextFeed(now), std::max(now, web::canvas::NextFrameDue(now))});
 }
 
+// A nap that ends as soon as input comes: a wait for input, or a Delay's slack.
+void Nap(std::uint64_t wake, bool precise, bool wakes_on_input) {
+  const double longest = web::browser::NowMs() + kLongestNapMs;
+  web::browser::NapUntil(std::min(PageMs(wake), longest), precise, wakes_on_input);
+}
+
+// Input wakes a nap, as events wake the desktop's waits: a polling loop's short wait lasts as
+// long when none comes, and a Delay in a run may sleep on a little past its deadline.
 void Wait(std::uint64_t deadline, bool for_input) {
   Start();
   // An event of the page is being handled (the page closing): no nap until it is done.
   if (web::input::HandlingEvent()) return;
-  // Input wakes a nap: a polling loop's short wait lasts as long when none comes.
-  if (for_input) deadline = std::max(deadline, Clock() + sdl::kIdlePollUs);
+  const sdl::Waiting wait = sdl::PlanWait(history, Clock(), deadline, for_input, true);
+  const bool slack = wait.latest > wait.deadline;
+  bool input = false;
   for (;;) {
     Service();
     if (web::pause::Paused()) {
       web::browser::NapUntil(web::browser::NowMs() + kLongestNapMs, false, true);
       continue;
     }
-    if (web::input::TakeArrived() && for_input) return;
+    input = web::input::TakeArrived() || input;
+    if (input && for_input) return;
     const std::uint64_t now = Clock();
-    if (now >= deadline) return;
-    const std::uint64_t wake = NextWake(now, deadline);
-    const bool precise = wake == deadline && !for_input;
-    const double longest = web::browser::NowMs() + kLongestNapMs;
-    web::browser::NapUntil(std::min(PageMs(wake), longest), precise, for_input);
-    if (precise && Clock() >= deadline) return;
+    if (sdl::Over(now, wait, input)) return;
+    const std::uint64_t end = input || !slack ? wait.deadline : wait.latest;
+    const std::uint64_t wake = NextWake(now, end);
+    const bool precise = wake == wait.deadline && !for_input && !slack;
+    Nap(wake, precise, for_input || slack);
+    if (precise && Clock() >= wait.deadline) return;
   }
 }
 
@@ -151,6 +162,7 @@ bool MousePresent() {
 void Tone(std::uint16_t frequency, std::uint64_t start, std::uint64_t end) {
   Start();
   web::audio::AddTone(frequency, start, end);
+  history.last_tone_end = end;
 }
 
 void FileStored(std::string_view path) {

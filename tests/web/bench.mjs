@@ -65,6 +65,7 @@ try {
   // What an idle page costs in this run: the game's idle screens are held against it.
   const blank = await browser.newPage();
   await blank.goto("about:blank");
+  await sleep(2000);  // the browser's own start settles first
   print("cpu_blank_renderer_percent", await idleCpu(browser));
   await blank.close();
 
