@@ -235,12 +235,15 @@ EM_JS(void, js_unlock_file, (const char* path_c), {
   release();
 });
 
-EM_JS(void, js_hold_sound, (int hold), {
+// The page's audio runs unless a pause holds it or the speaker rests.
+EM_JS(void, js_stop_sound, (int rest, int stop), {
+  const stops = Module.juegoSoundStops || (Module.juegoSoundStops = { held: false, resting: false });
+  stops[rest ? "resting" : "held"] = stop !== 0;
   const audio = Module.audioContext;
   if (!audio || audio.state === "closed") return;
-  if (hold) {
-    audio.suspend();
-  } else {
+  if (stops.held || stops.resting) {
+    if (audio.state === "running") audio.suspend();
+  } else if (audio.state === "suspended") {
     audio.resume();
   }
 });
@@ -333,7 +336,11 @@ void UnlockStoredFile(std::string_view path, bool when_stored) {
 }
 
 void HoldSound(bool hold) {
-  js_hold_sound(hold ? 1 : 0);
+  js_stop_sound(0, hold ? 1 : 0);
+}
+
+void RestSound(bool rest) {
+  js_stop_sound(1, rest ? 1 : 0);
 }
 
 bool MouseCatchesClicks() {

@@ -46,8 +46,10 @@ void LockStoredFile(std::string_view path);
 // Lets go of the file, once the last store has ended when asked to wait for it.
 void UnlockStoredFile(std::string_view path, bool when_stored);
 
-// Holds the page's sound where it is, or lets it go on.
+// Holds the page's sound where it is (a pause), or lets it go on.
 void HoldSound(bool hold);
+// Lets the page's audio rest while the speaker is silent, or wakes it for a tone.
+void RestSound(bool rest);
 // The page's settings catch a mouse's short clicks too.
 bool MouseCatchesClicks();
 

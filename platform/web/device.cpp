@@ -35,6 +35,9 @@ constexpr const char* kPlayFolder = "/partida";
 constexpr const char* kKeptFile = "/partida/records.txt";
 // A nap lasts at most this long: the page's timers can't wait for ever.
 constexpr double kLongestNapMs = 1000;
+// A polling loop's wait for input lasts as long when none comes: the page has no signals to
+// look for, and any input ends it at once.
+constexpr std::uint64_t kIdlePollUs = 1'000'000;
 
 sdl::WaitHistory history;
 bool started = false;
@@ -84,13 +87,15 @@ void Nap(std::uint64_t wake, bool precise, bool wakes_on_input) {
   web::browser::NapUntil(std::min(PageMs(wake), longest), precise, wakes_on_input);
 }
 
-// Input wakes a nap, as events wake the desktop's waits: a polling loop's short wait lasts as
-// long when none comes, and a Delay in a run may sleep on a little past its deadline.
+// Input wakes a nap, as events wake the desktop's waits: a Delay in a run may sleep on a
+// little past its deadline.
 void Wait(std::uint64_t deadline, bool for_input) {
   Start();
   // An event of the page is being handled (the page closing): no nap until it is done.
   if (web::input::HandlingEvent()) return;
-  const sdl::Waiting wait = sdl::PlanWait(history, Clock(), deadline, for_input, true);
+  const std::uint64_t start = Clock();
+  if (for_input) deadline = std::max(deadline, start + kIdlePollUs);
+  const sdl::Waiting wait = sdl::PlanWait(history, start, deadline, for_input, true);
   const bool slack = wait.latest > wait.deadline;
   bool input = false;
   for (;;) {

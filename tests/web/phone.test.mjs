@@ -68,11 +68,13 @@ describe("the browser build on a phone", () => {
     assert.ok(total >= 10, `12 taps on enemies scored ${total}`);
   });
 
+  // Hidden right after a hit, while its sound is fresh: the speaker would not rest yet.
   test("a tab in the background stands still, silent, and goes on at a tap", async (t) => {
     const { page, browser } = await phoneGame(t, phones["390 x 844 at 3"]);
     await tapToMenu(page);
     await tapCap(page, "J");
-    await waitForEnemy(page);
+    const { total } = await tapEnemies(page, 3);
+    assert.ok(total > 0, "no enemy was hit before the tab was hidden");
     const other = await browser.newPage();
     await other.bringToFront();
     assert.equal(await page.evaluate(() => document.visibilityState), "hidden");
@@ -86,12 +88,13 @@ describe("the browser build on a phone", () => {
     await sleep(1000);
     const back = await page.evaluate(() => ({ waits: window.waitsEnded, audio: Module.audioContext.state }));
     assert.deepEqual(back, hidden, "the game went on when shown, before a tap");
-    const paused = await screen.readScreen(page);
-    assert.ok(showsPauseSign(paused), "the pause sign is not on the screen");
+    assert.ok(showsPauseSign(await screen.readScreen(page)), "the pause sign is not on the screen");
 
     await tapAt(page, 320, 440);
     await page.waitForFunction((waits) => window.waitsEnded > waits, { timeout: kTimeoutMs }, hidden.waits);
-    assert.equal(await page.evaluate(() => Module.audioContext.state), "running");
     assert.ok(!showsPauseSign(await screen.readScreen(page)), "the pause sign stays after the tap");
+    const after = await tapEnemies(page, 3);
+    assert.ok(after.total > total, "the tap that ended the pause left the game stopped");
+    await page.waitForFunction(() => Module.audioContext.state === "running", { timeout: kTimeoutMs });
   });
 });
