@@ -51,8 +51,10 @@ function usage(before, after, seconds) {
   };
 }
 
-// The renderer's share of a core over a few seconds of the page as it is.
+// The renderer's share of a core over a few seconds of the page as it is, once the work of
+// the bench's own screen reads (and its garbage) has settled.
 async function idleCpu(browser, seconds = 5) {
+  await sleep(2000);
   const before = await cpuTimes(browser);
   await sleep(seconds * 1000);
   return usage(before, await cpuTimes(browser), seconds).renderer;
@@ -65,7 +67,6 @@ try {
   // What an idle page costs in this run: the game's idle screens are held against it.
   const blank = await browser.newPage();
   await blank.goto("about:blank");
-  await sleep(2000);  // the browser's own start settles first
   print("cpu_blank_renderer_percent", await idleCpu(browser));
   await blank.close();
 
