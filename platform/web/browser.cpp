@@ -159,23 +159,33 @@ EM_JS(void, js_prepare_storage, (), {
     };
     attempt(IDBFS.DB_VERSION);
   });
+  // The stored entry into the file, or the reason it could not be read.
+  Module.juegoLoadEntry = (folder, path) => {
+    const reason = (error) => String((error && error.message) || error || "no hay almacenamiento");
+    return Module.juegoOpenDatabase(folder).then((db) => new Promise((resolve) => {
+      const store = db.transaction([IDBFS.DB_STORE_NAME], "readonly").objectStore(IDBFS.DB_STORE_NAME);
+      IDBFS.loadRemoteEntry(store, path, (error, entry) => {
+        if (error) return resolve(reason(error));
+        // Only a file is taken: an entry of any other kind is replaced by the next save.
+        if (entry && FS.isFile(entry.mode) && ArrayBuffer.isView(entry.contents)) {
+          IDBFS.storeLocalEntry(path, entry, () => {});
+        }
+        resolve(null);
+      });
+    })).catch(reason);
+  };
+  // A file another page of the site stored is taken at once (unless this page holds it), so
+  // that a save this page can't lock first (when it is closing) still keeps the other's.
+  if (typeof BroadcastChannel === "undefined") return;
+  Module.juegoStored = new BroadcastChannel("zurpiloneros");
+  Module.juegoStored.onmessage = (event) => {
+    const { folder, path } = event.data;
+    if (!(Module.juegoLocks && Module.juegoLocks[path])) Module.juegoLoadEntry(folder, path);
+  };
 });
 
 EM_ASYNC_JS(void, js_load_stored_file, (const char* folder_c, const char* path_c), {
-  const folder = UTF8ToString(folder_c);
-  const path = UTF8ToString(path_c);
-  const reason = (error) => String((error && error.message) || error || "no hay almacenamiento");
-  Module.juegoStorageError = await Module.juegoOpenDatabase(folder).then((db) => new Promise((resolve) => {
-    const store = db.transaction([IDBFS.DB_STORE_NAME], "readonly").objectStore(IDBFS.DB_STORE_NAME);
-    IDBFS.loadRemoteEntry(store, path, (error, entry) => {
-      if (error) return resolve(reason(error));
-      // Only a file is taken: an entry of any other kind is replaced by the next save.
-      if (entry && FS.isFile(entry.mode) && ArrayBuffer.isView(entry.contents)) {
-        IDBFS.storeLocalEntry(path, entry, () => {});
-      }
-      resolve(null);
-    });
-  })).catch(reason);
+  Module.juegoStorageError = await Module.juegoLoadEntry(UTF8ToString(folder_c), UTF8ToString(path_c));
 });
 
 // One transaction for one file, started at once: it commits even when the page is closing.
@@ -191,6 +201,7 @@ EM_JS(void, js_store_file, (const char* folder_c, const char* path_c, const char
     const transaction = db.transaction([IDBFS.DB_STORE_NAME], "readwrite");
     Module.juegoStoring = new Promise((settled) => {
       transaction.oncomplete = () => {
+        if (Module.juegoStored) Module.juegoStored.postMessage({ folder, path });
         if (Module.onStored) Module.onStored(name);
         settled();
       };

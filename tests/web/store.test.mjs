@@ -79,6 +79,20 @@ describe("the top ten in the browser", () => {
     assert.deepEqual([...names].sort(), ["Ana", "Bea", "Cid"]);
   });
 
+  // A closing page saves at once, without waiting for the lock: it saves the other tab's name too.
+  test("a tab closed after another tab's name was entered keeps that name", async (t) => {
+    const browser = await ownBrowser(t);
+    const first = await openPhone(browser, server.url, viewport);
+    await tapToMenu(first);
+    const second = await openPhone(browser, server.url, viewport);
+    await tapToMenu(second);
+    await enterAndLeave(second, "Fede");
+    await first.bringToFront();
+    await waitForPicture(first, "menu.rle");
+    await first.close();
+    assert.deepEqual(await topTenOfNewTab(browser), ["Fede"]);
+  });
+
   test("a tab that crashes right after a name is entered keeps it", async (t) => {
     const browser = await ownBrowser(t);
     const page = await openPhone(browser, server.url, viewport);
