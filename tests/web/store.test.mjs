@@ -27,6 +27,16 @@ async function topTenOfNewTab(browser) {
   return namesInTopTen(page);
 }
 
+// Two tabs of the site at once, each in the menu with the table it loaded (empty).
+async function twoTabsAtMenu(browser) {
+  const tabs = [];
+  for (let i = 0; i < 2; ++i) {
+    tabs.push(await openPhone(browser, server.url, viewport));
+    await tapToMenu(tabs[i]);
+  }
+  return tabs;
+}
+
 // The name's table was shown and stored; back to the menu.
 async function enterAndLeave(page, name) {
   await enterName(page, name);
@@ -64,11 +74,8 @@ const brokenStores = {
 describe("the top ten in the browser", () => {
   test("two tabs at once both keep their names", async (t) => {
     const browser = await ownBrowser(t);
-    const first = await openPhone(browser, server.url, viewport);
-    await tapToMenu(first);
-    const second = await openPhone(browser, server.url, viewport);
-    await tapToMenu(second);
-    // Each tab loaded the empty table; each saves a name in turn.
+    const [first, second] = await twoTabsAtMenu(browser);
+    // Each saves a name in turn.
     await first.bringToFront();
     await enterAndLeave(first, "Ana");
     await second.bringToFront();
@@ -82,10 +89,7 @@ describe("the top ten in the browser", () => {
   // A closing page saves at once, without waiting for the lock: it saves the other tab's name too.
   test("a tab closed after another tab's name was entered keeps that name", async (t) => {
     const browser = await ownBrowser(t);
-    const first = await openPhone(browser, server.url, viewport);
-    await tapToMenu(first);
-    const second = await openPhone(browser, server.url, viewport);
-    await tapToMenu(second);
+    const [first, second] = await twoTabsAtMenu(browser);
     await enterAndLeave(second, "Fede");
     await first.bringToFront();
     await waitForPicture(first, "menu.rle");
