@@ -82,9 +82,15 @@ export async function waitForEnemy(page) {
   return waitForScreen(page, "an enemy on the board", (shown) => enemies(shown).length > 0);
 }
 
+// A quick click of a mouse: down and up at once.
+export async function clickAt(page, x, y) {
+  const point = await pagePoint(page, x, y);
+  await page.mouse.click(point.x, point.y);
+}
+
 // As a quick player does, each tap aims at an enemy just after the enemies stepped: it lands
 // on the square where the enemy stands until the next step. The total the screen shows after.
-export async function tapEnemies(page, count) {
+export async function tapEnemies(page, count, press = tapAt) {
   let shown = await waitForEnemy(page);
   let taps = 0;
   const deadline = Date.now() + 4 * kTimeoutMs;
@@ -97,7 +103,7 @@ export async function tapEnemies(page, count) {
     const [target] = targets(shown);
     if (!target) continue;
     const hits = totalHits(shown);
-    await tapAt(page, target.x + 12, target.y + 12);
+    await press(page, target.x + 12, target.y + 12);
     ++taps;
     // The hit shows in the total before the next aim.
     const tapped = Date.now();
