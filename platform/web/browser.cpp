@@ -226,11 +226,12 @@ EM_ASYNC_JS(void, js_lock_file, (const char* path_c), {
   const path = UTF8ToString(path_c);
   if (!navigator.locks) return;
   Module.juegoLocks = Module.juegoLocks || {};
+  // A browser that refuses the lock (a page of no origin) saves without it.
   await new Promise((held) => {
     navigator.locks.request("zurpiloneros " + path, () => new Promise((release) => {
       Module.juegoLocks[path] = release;
       held();
-    }));
+    })).catch(held);
   });
 });
 

@@ -20,12 +20,14 @@ export const phones = {
 // Where the menu picture draws its key caps: the middle of each.
 const caps = { J: [74, 118], O: [74, 176], R: [74, 234], V: [74, 292], A: [74, 350], Esc: [84, 408] };
 
-// A tab of the browser on the phone, its game started by a finger on the page's notice.
-export async function openPhone(browser, url, viewport) {
+// A tab of the browser on the phone, its game started by a finger on the page's notice;
+// beforeLoad runs in the page before its own scripts.
+export async function openPhone(browser, url, viewport, beforeLoad) {
   const page = await browser.newPage();
   page.errors = [];
   page.on("pageerror", (error) => page.errors.push(error.message));
   await page.setViewport(viewport);
+  if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
   await page.goto(url);
   await page.waitForFunction(() => document.getElementById("texto").textContent === "Pulsa para empezar", {
     timeout: kTimeoutMs,

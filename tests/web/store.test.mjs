@@ -110,6 +110,16 @@ describe("the top ten in the browser", () => {
     assert.deepEqual(await topTenOfNewTab(browser), ["Dora"]);
   });
 
+  test("a browser that refuses Web Locks still saves the name", async (t) => {
+    const browser = await ownBrowser(t);
+    const page = await openPhone(browser, server.url, viewport, () => {
+      navigator.locks.request = () => Promise.reject(new DOMException("The request was denied.", "SecurityError"));
+    });
+    await tapToMenu(page);
+    await enterAndLeave(page, "Gil");
+    assert.deepEqual(await topTenOfNewTab(browser), ["Gil"]);
+  });
+
   for (const [name, breakStore] of Object.entries(brokenStores)) {
     test(`${name} is repaired by the next save`, async (t) => {
       const browser = await ownBrowser(t);
