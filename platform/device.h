@@ -32,6 +32,12 @@ void Tone(std::uint16_t frequency, std::uint64_t start, std::uint64_t end);
 // A created file has just replaced the file at that path (as the core resolved it): a
 // device whose files live in memory keeps it where it lasts.
 void FileStored(std::string_view path);
+// The program has locked the file at that path (as the core resolved it) against other
+// programs: a device whose files live in memory takes the same hold where they last, and
+// brings the file up to date from there before it is read.
+void FileLocked(std::string_view path);
+// The lock is let go: the device lets go of its hold once what was stored under it lasts.
+void FileUnlocked(std::string_view path);
 // A copy of what the console shows, as CP437 text (the device may mirror it on stdout).
 void ConsoleOutput(std::string_view text);
 // A message the player must see before a fatal end (UTF-8).

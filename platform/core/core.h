@@ -28,6 +28,10 @@ void PushKey(std::uint8_t ascii, std::uint8_t scan = 0);
 bool KeyboardHasRoom();
 // Keys pushed and not read yet (the second code of a half-read extended key counts as one).
 std::size_t KeysWaiting();
+// What the game waits for while the device waits: nothing the keyboard gives (a Delay, or
+// no wait at all), a key it polls for (a menu), any key (a read outside a line), or a line.
+enum class AwaitedKey { kNone, kPolled, kAny, kLine };
+AwaitedKey Awaited();
 // The raw pointer position in screen pixels; the core clamps it to the limits.
 void SetMousePosition(int x, int y);
 void SetMouseButtons(bool left, bool middle, bool right);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/core/core.h"
+#include "platform/core/font.h"
 #include "platform/core/screenshot.h"
 
 namespace platform::core::display {
@@ -82,6 +83,20 @@ void DrawPicture(const Frame& frame, const Palette& palette, std::uint32_t* pixe
 PointerInk PointerPixel(int x, int y) {
   const char c = kPointer[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
   return c == 'X' ? PointerInk::kOutline : c == 'o' ? PointerInk::kBody : PointerInk::kClear;
+}
+
+bool PauseSignLetter(int x, int y) {
+  constexpr std::string_view kWord = "PAUSA";
+  constexpr int kBorder = (kPauseSignHeight - kCellHeight) / 2;
+  const int column = x - kBorder;
+  const int row = y - kBorder;
+  if (column < 0 || row < 0 || row >= kCellHeight ||
+      column >= static_cast<int>(kWord.size()) * kCellWidth) {
+    return false;
+  }
+  const auto glyph =
+      static_cast<std::uint8_t>(kWord[static_cast<std::size_t>(column / kCellWidth)]);
+  return (kFont[glyph][row] & (0x80 >> (column % kCellWidth))) != 0;
 }
 
 }  // namespace platform::core::display

@@ -52,4 +52,10 @@ inline constexpr int kPointerHeight = 19;
 enum class PointerInk { kClear, kOutline, kBody };
 PointerInk PointerPixel(int x, int y);
 
+// The pause sign: "PAUSA" in the font on a dark box a few pixels wider all round.
+inline constexpr int kPauseSignWidth = 5 * 8 + 8;
+inline constexpr int kPauseSignHeight = 16 + 8;
+// A pixel of the sign's letters, not of its box.
+bool PauseSignLetter(int x, int y);
+
 }  // namespace platform::core::display

@@ -30,6 +30,7 @@ bool IsPrintable(char c) {
 // Reads keys until Enter, echoing what it keeps; at most limit characters.
 std::string EditLine(std::size_t limit) {
   typed.clear();
+  core::ReadingLine(true);
   for (;;) {
     const char c = ReadKey();
     if (c == '\r') break;
@@ -42,6 +43,7 @@ std::string EditLine(std::size_t limit) {
       ConsoleWrite(std::string_view(&typed.back(), 1));
     }
   }
+  core::ReadingLine(false);
   ConsoleNewLine();
   return std::exchange(typed, {});
 }

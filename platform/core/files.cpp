@@ -50,7 +50,8 @@ std::vector<File*> open_files;
 // A name this program holds, and its lock file's descriptor.
 struct HeldLock {
   std::string name;
-  std::string path;  // the lock file
+  std::string target;  // the file it guards
+  std::string path;    // the lock file
   int fd = -1;
 };
 
@@ -286,6 +287,7 @@ int OpenLocked(const std::string& lock) {
 void DropLock(const HeldLock& lock) {
   ::unlink(lock.path.c_str());
   ::close(lock.fd);
+  device::FileUnlocked(lock.target);
 }
 
 }  // namespace
@@ -340,7 +342,8 @@ void LockFile(std::string_view name) {
   const std::string lock = FolderOf(target) + TemporaryPrefix(target) + "lock";
   const int fd = OpenLocked(lock);
   if (fd < 0) Fail("bloquear", name);
-  held_locks.push_back({path, lock, fd});
+  held_locks.push_back({path, target, lock, fd});
+  device::FileLocked(target);
 }
 
 void UnlockFile(std::string_view name) {

@@ -33,6 +33,9 @@ std::uint16_t WordToNumber(std::string_view word);
 bool IsWordSeparator(char c);
 inline constexpr std::size_t kMaxWord = 80;
 
+// The line editor reads keys (a key read is not for "any key" then).
+void ReadingLine(bool reading);
+
 // A platform wait is starting (a keyboard polling loop is no longer tight).
 void NoteWait();
 // The program waited for the player: the next Delay or Beep counts from its own start.

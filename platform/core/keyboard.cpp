@@ -28,6 +28,8 @@ struct KeyboardState {
   std::deque<Key> keys;
   std::optional<char> second_code;  // of an extended key whose 0 was read
   bool polled_empty = false;        // the last KeyPressed found nothing and no wait came since
+  bool reading_line = false;
+  core::AwaitedKey awaited = core::AwaitedKey::kNone;
 };
 
 KeyboardState keyboard;
@@ -36,8 +38,10 @@ bool Waiting() {
   return keyboard.second_code || !keyboard.keys.empty();
 }
 
-void WaitForKey(std::uint64_t deadline) {
+void WaitForKey(std::uint64_t deadline, core::AwaitedKey awaited) {
+  keyboard.awaited = awaited;
   device::WaitForInput(deadline);
+  keyboard.awaited = core::AwaitedKey::kNone;
   core::EndWaitChain();
 }
 
@@ -47,7 +51,7 @@ bool KeyPressed() {
   if (!Waiting() && keyboard.polled_empty) {
     // A tight polling loop: wait a little for input instead of spinning (the wait
     // takes the input in itself).
-    WaitForKey(device::Now() + kPollWaitUs);
+    WaitForKey(device::Now() + kPollWaitUs, core::AwaitedKey::kPolled);
   } else {
     device::PollInput();
   }
@@ -58,7 +62,8 @@ bool KeyPressed() {
 char ReadKey() {
   core::NoteWait();
   if (keyboard.second_code) return *std::exchange(keyboard.second_code, std::nullopt);
-  while (keyboard.keys.empty()) WaitForKey(std::numeric_limits<std::uint64_t>::max());
+  const auto awaited = keyboard.reading_line ? core::AwaitedKey::kLine : core::AwaitedKey::kAny;
+  while (keyboard.keys.empty()) WaitForKey(std::numeric_limits<std::uint64_t>::max(), awaited);
   const Key key = keyboard.keys.front();
   keyboard.keys.pop_front();
   if (!key.Extended()) return static_cast<char>(key.ascii);
@@ -73,6 +78,14 @@ void PushKey(std::uint8_t ascii, std::uint8_t scan) {
   // key that finds it full is lost, as on the PC (whose beep we leave out).
   if (!KeyboardHasRoom()) return;
   keyboard.keys.push_back({ascii, scan});
+}
+
+AwaitedKey Awaited() {
+  return keyboard.awaited;
+}
+
+void ReadingLine(bool reading) {
+  keyboard.reading_line = reading;
 }
 
 bool KeyboardHasRoom() {

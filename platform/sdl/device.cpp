@@ -287,6 +287,10 @@ void Tone(std::uint16_t frequency, std::uint64_t start, std::uint64_t end) {
 // The rename is already on the disk.
 void FileStored(std::string_view) {}
 
+// Files live on the disk, where the core's own lock holds them.
+void FileLocked(std::string_view) {}
+void FileUnlocked(std::string_view) {}
+
 void ConsoleOutput(std::string_view text) {
   Start();
   sdl::terminal::Write(text);

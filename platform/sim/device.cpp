@@ -134,6 +134,7 @@ void WaitUntil(std::uint64_t deadline) {
 
 void WaitForInput(std::uint64_t deadline) {
   sim::Machine& m = sim::machine();
+  m.key_waits.push_back(core::Awaited());
   if (m.replay) return sim::replay::Wait(*m.replay, deadline, true);
   PollInput();
   if (core::KeysWaiting() > 0) return;
@@ -173,6 +174,10 @@ void Tone(std::uint16_t frequency, std::uint64_t start, std::uint64_t end) {
 
 // The simulator's files are the real ones of its folder.
 void FileStored(std::string_view) {}
+
+// Files live on the disk, where the core's own lock holds them.
+void FileLocked(std::string_view) {}
+void FileUnlocked(std::string_view) {}
 
 void ConsoleOutput(std::string_view text) {
   sim::machine().console_output += text;

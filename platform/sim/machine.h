@@ -40,6 +40,7 @@ struct Machine {
   std::vector<Tone> tones;
   std::string console_output;
   std::vector<std::string> fatal_messages;
+  std::vector<platform::core::AwaitedKey> key_waits;
   std::shared_ptr<Replay> replay;  // set while the device answers from a journal
 };
 

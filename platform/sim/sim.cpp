@@ -104,6 +104,9 @@ const std::string& ConsoleOutput() {
 const std::vector<std::string>& FatalMessages() {
   return machine().fatal_messages;
 }
+const std::vector<platform::core::AwaitedKey>& KeyWaits() {
+  return machine().key_waits;
+}
 std::size_t HeapBytesInUse() {
   return platform::core::HeapBytesInUse();
 }

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/core.h"
 #include "platform/screen.h"
 
 namespace sim {
@@ -86,6 +87,8 @@ std::string ConsoleText();
 const std::string& ConsoleOutput();
 // The fatal messages shown (file failures).
 const std::vector<std::string>& FatalMessages();
+// What the game waited for at each wait for input, as the core told the device.
+const std::vector<platform::core::AwaitedKey>& KeyWaits();
 // The colour indices of the text cell (row, column from 1) match the glyph of c
 // drawn in colour on black.
 bool TextCellIs(int row, int column, char c, std::uint8_t colour);

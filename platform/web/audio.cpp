@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -20,8 +21,13 @@ namespace {
 constexpr double kLatencyUs = 30'000.0;
 // A shorter stretch waits for the next block.
 constexpr double kShortestBlockUs = 5'000.0;
+// Blocks go out at least this often while the speaker sounds, well within the latency.
+constexpr std::uint64_t kFeedIntervalUs = 8'000;
 // After the last tone the speaker's filters ring this long.
 constexpr std::uint64_t kTailUs = 50'000;
+// After this long in silence the page's audio rests: a running audio context costs a
+// little of a core even when it plays nothing.
+constexpr std::uint64_t kRestAfterUs = 1'000'000;
 
 struct Output {
   std::optional<sdl::SpeakerStream> stream;
@@ -29,6 +35,7 @@ struct Output {
   bool sounding = false;
   double fed_until_us = 0;  // the clock time the last block was made at
   std::uint64_t silent_from_us = 0;
+  bool resting = false;
   std::vector<float> block;
 };
 
@@ -51,11 +58,17 @@ void AddTone(std::uint16_t frequency, std::uint64_t start, std::uint64_t end) {
   if (frequency < sdl::kLowestAudibleFrequency || end <= start) return;
   if (!output.sounding) output.fed_until_us = static_cast<double>(start);
   output.sounding = true;
+  if (output.resting) browser::RestSound(false);
+  output.resting = false;
   const auto heard_until = end + static_cast<std::uint64_t>(kLatencyUs) + kTailUs;
   output.silent_from_us = std::max(output.silent_from_us, heard_until);
 }
 
 void Feed(std::uint64_t now) {
+  if (!output.sounding && !output.resting && now >= output.silent_from_us + kRestAfterUs) {
+    browser::RestSound(true);
+    output.resting = true;
+  }
   const auto at = static_cast<double>(now);
   if (!output.sounding || at < output.fed_until_us + kShortestBlockUs) return;
   const auto samples =
@@ -65,6 +78,12 @@ void Feed(std::uint64_t now) {
   browser::PlaySamples(output.block.data(), static_cast<int>(samples));
   output.fed_until_us += static_cast<double>(samples) * 1e6 / output.sample_rate;
   if (now >= output.silent_from_us) output.sounding = false;
+}
+
+std::uint64_t NextFeed(std::uint64_t now) {
+  if (output.sounding) return now + kFeedIntervalUs;
+  return output.resting ? std::numeric_limits<std::uint64_t>::max()
+                        : output.silent_from_us + kRestAfterUs;
 }
 
 }  // namespace platform::web::audio

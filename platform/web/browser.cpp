@@ -113,26 +113,77 @@ EM_JS(void, js_report_wait, (double begun, double deadline, double ended), {
 });
 
 // Files are kept as IDBFS keeps them (one database a folder, one entry a path), but one
-// file at a time: a whole folder's sync would wait, and fsync would start one.
-EM_ASYNC_JS(void, js_load_stored_file, (const char* folder_c, const char* path_c), {
-  const folder = UTF8ToString(folder_c);
-  const path = UTF8ToString(path_c);
-  const reason = (error) => String((error && error.message) || error || "no hay almacenamiento");
-  Module.juegoStorageError = await new Promise((resolve) => {
-    IDBFS.getDB(folder, (error, db) => {
-      if (error) return resolve(reason(error));
+// file at a time: a whole folder's sync would wait, and fsync would start one. A database
+// at another version is opened at the version it has; one without the files' store gets it.
+EM_JS(void, js_prepare_storage, (), {
+  if (Module.juegoOpenDatabase) return;
+  const name = IDBFS.DB_STORE_NAME;
+  Module.juegoOpenDatabase = (folder) => new Promise((resolve, reject) => {
+    if (IDBFS.dbs[folder]) return resolve(IDBFS.dbs[folder]);
+    const open = (version) => {
+      const request = version ? indexedDB.open(folder, version) : indexedDB.open(folder);
+      request.onupgradeneeded = () => {
+        const db = request.result;
+        const files = db.objectStoreNames.contains(name) ? request.transaction.objectStore(name)
+                                                         : db.createObjectStore(name);
+        if (!files.indexNames.contains("timestamp")) files.createIndex("timestamp", "timestamp", { unique: false });
+      };
+      request.onsuccess = () => {
+        const db = request.result;
+        if (!db.objectStoreNames.contains(name)) {
+          db.close();
+          return attempt(db.version + 1);
+        }
+        // Another page that needs another version gets it: this one opens it again.
+        db.onversionchange = () => {
+          db.close();
+          delete IDBFS.dbs[folder];
+        };
+        IDBFS.dbs[folder] = db;
+        resolve(db);
+      };
+      request.onerror = (event) => {
+        event.preventDefault();
+        if (version && request.error && request.error.name === "VersionError") return attempt(0);
+        reject(request.error);
+      };
+    };
+    const attempt = (version) => {
       try {
-        const store = db.transaction([IDBFS.DB_STORE_NAME], "readonly").objectStore(IDBFS.DB_STORE_NAME);
-        IDBFS.loadRemoteEntry(store, path, (error, entry) => {
-          if (error) return resolve(reason(error));
-          if (entry) IDBFS.storeLocalEntry(path, entry, () => {});
-          resolve(null);
-        });
+        open(version);
       } catch (error) {
-        resolve(reason(error));
+        reject(error);
       }
-    });
+    };
+    attempt(IDBFS.DB_VERSION);
   });
+  // The stored entry into the file, or the reason it could not be read.
+  Module.juegoLoadEntry = (folder, path) => {
+    const reason = (error) => String((error && error.message) || error || "no hay almacenamiento");
+    return Module.juegoOpenDatabase(folder).then((db) => new Promise((resolve) => {
+      const store = db.transaction([IDBFS.DB_STORE_NAME], "readonly").objectStore(IDBFS.DB_STORE_NAME);
+      IDBFS.loadRemoteEntry(store, path, (error, entry) => {
+        if (error) return resolve(reason(error));
+        // Only a file is taken: an entry of any other kind is replaced by the next save.
+        if (entry && FS.isFile(entry.mode) && ArrayBuffer.isView(entry.contents)) {
+          IDBFS.storeLocalEntry(path, entry, () => {});
+        }
+        resolve(null);
+      });
+    })).catch(reason);
+  };
+  // A file another page of the site stored is taken at once (unless this page holds it), so
+  // that a save this page can't lock first (when it is closing) still keeps the other's.
+  if (typeof BroadcastChannel === "undefined") return;
+  Module.juegoStored = new BroadcastChannel("zurpiloneros");
+  Module.juegoStored.onmessage = (event) => {
+    const { folder, path } = event.data;
+    if (!(Module.juegoLocks && Module.juegoLocks[path])) Module.juegoLoadEntry(folder, path);
+  };
+});
+
+EM_ASYNC_JS(void, js_load_stored_file, (const char* folder_c, const char* path_c), {
+  Module.juegoStorageError = await Module.juegoLoadEntry(UTF8ToString(folder_c), UTF8ToString(path_c));
 });
 
 // One transaction for one file, started at once: it commits even when the page is closing.
@@ -146,8 +197,17 @@ EM_JS(void, js_store_file, (const char* folder_c, const char* path_c, const char
   if (!db) return fail(Module.juegoStorageError || "no hay almacenamiento");
   try {
     const transaction = db.transaction([IDBFS.DB_STORE_NAME], "readwrite");
-    transaction.oncomplete = () => { if (Module.onStored) Module.onStored(name); };
-    transaction.onabort = () => fail(String(transaction.error || "cancelado"));
+    Module.juegoStoring = new Promise((settled) => {
+      transaction.oncomplete = () => {
+        if (Module.juegoStored) Module.juegoStored.postMessage({ folder, path });
+        if (Module.onStored) Module.onStored(name);
+        settled();
+      };
+      transaction.onabort = () => {
+        fail(String(transaction.error || "cancelado"));
+        settled();
+      };
+    });
     IDBFS.loadLocalEntry(path, (error, entry) => {
       if (error) return fail(String(error.message || error));
       const store = transaction.objectStore(IDBFS.DB_STORE_NAME);
@@ -157,6 +217,51 @@ EM_JS(void, js_store_file, (const char* folder_c, const char* path_c, const char
   } catch (error) {
     fail(String(error.message || error));
   }
+});
+
+// Pages of the site hold a file in turn (Web Locks): one that goes away lets go of it.
+EM_ASYNC_JS(void, js_lock_file, (const char* path_c), {
+  const path = UTF8ToString(path_c);
+  if (!navigator.locks) return;
+  Module.juegoLocks = Module.juegoLocks || {};
+  // A browser that refuses the lock (a page of no origin) saves without it.
+  await new Promise((held) => {
+    navigator.locks.request("zurpiloneros " + path, () => new Promise((release) => {
+      Module.juegoLocks[path] = release;
+      held();
+    })).catch(held);
+  });
+});
+
+EM_ASYNC_JS(void, js_wait_for_store, (), {
+  await Module.juegoStoring;
+});
+
+EM_JS(void, js_unlock_file, (const char* path_c), {
+  const path = UTF8ToString(path_c);
+  const release = Module.juegoLocks && Module.juegoLocks[path];
+  if (!release) return;
+  delete Module.juegoLocks[path];
+  release();
+});
+
+// The page's audio runs unless a pause holds it or the speaker rests.
+EM_JS(void, js_stop_sound, (int rest, int stop), {
+  const stops = Module.juegoSoundStops || (Module.juegoSoundStops = { held: false, resting: false });
+  stops[rest ? "resting" : "held"] = stop !== 0;
+  const audio = Module.audioContext;
+  if (!audio || audio.state === "closed") return;
+  if (stops.held || stops.resting) {
+    if (audio.state === "running") audio.suspend();
+  } else if (audio.state === "suspended") {
+    audio.resume();
+  }
+});
+
+EM_JS(int, js_mouse_catches_clicks, (), { return Module.juegoCatchClicks ? 1 : 0; });
+
+EM_JS(void, js_on_visibility_change, (), {
+  document.addEventListener("visibilitychange", () => _juego_visibility_changed(document.hidden ? 1 : 0));
 });
 
 EM_JS(void, js_on_page_hide, (), {
@@ -178,6 +283,11 @@ EM_JS(void, js_show_fatal_message, (const char* message), {
 // clang-format on
 
 void (*page_hide_callback)() = nullptr;
+void (*visibility_callback)(bool hidden) = nullptr;
+
+std::string FolderOf(std::string_view path) {
+  return std::string(path.substr(0, path.rfind('/')));
+}
 
 }  // namespace
 
@@ -226,13 +336,38 @@ void ReportWait(double begun_ms, double deadline_ms, double ended_ms) {
 }
 
 void LoadStoredFile(std::string_view path) {
-  const std::string folder(path.substr(0, path.rfind('/')));
-  js_load_stored_file(folder.c_str(), std::string(path).c_str());
+  js_prepare_storage();
+  js_load_stored_file(FolderOf(path).c_str(), std::string(path).c_str());
 }
 
 void StoreFile(std::string_view path, std::string_view name) {
-  const std::string folder(path.substr(0, path.rfind('/')));
-  js_store_file(folder.c_str(), std::string(path).c_str(), std::string(name).c_str());
+  js_store_file(FolderOf(path).c_str(), std::string(path).c_str(), std::string(name).c_str());
+}
+
+void LockStoredFile(std::string_view path) {
+  js_lock_file(std::string(path).c_str());
+}
+
+void UnlockStoredFile(std::string_view path, bool when_stored) {
+  if (when_stored) js_wait_for_store();
+  js_unlock_file(std::string(path).c_str());
+}
+
+void HoldSound(bool hold) {
+  js_stop_sound(0, hold ? 1 : 0);
+}
+
+void RestSound(bool rest) {
+  js_stop_sound(1, rest ? 1 : 0);
+}
+
+bool MouseCatchesClicks() {
+  return js_mouse_catches_clicks() != 0;
+}
+
+void OnVisibilityChange(void (*callback)(bool hidden)) {
+  visibility_callback = callback;
+  js_on_visibility_change();
 }
 
 void OnPageHide(void (*callback)()) {
@@ -245,6 +380,11 @@ void ShowFatalMessage(std::string_view utf8) {
 }
 
 }  // namespace platform::web::browser
+
+// Called by the page's visibilitychange listener.
+extern "C" EMSCRIPTEN_KEEPALIVE void juego_visibility_changed(int hidden) {
+  platform::web::browser::visibility_callback(hidden != 0);
+}
 
 // Called by the page's pagehide listener.
 extern "C" EMSCRIPTEN_KEEPALIVE void juego_page_hidden() {

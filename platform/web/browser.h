@@ -40,9 +40,23 @@ void ReportWait(double begun_ms, double deadline_ms, double ended_ms);
 void LoadStoredFile(std::string_view path);
 // Writes the file to IndexedDB; a failure shows the fatal message on the page, named so.
 void StoreFile(std::string_view path, std::string_view name);
+// Waits until this page alone holds the file among the site's pages (while the browser has
+// no locks, at once).
+void LockStoredFile(std::string_view path);
+// Lets go of the file, once the last store has ended when asked to wait for it.
+void UnlockStoredFile(std::string_view path, bool when_stored);
+
+// Holds the page's sound where it is (a pause), or lets it go on.
+void HoldSound(bool hold);
+// Lets the page's audio rest while the speaker is silent, or wakes it for a tone.
+void RestSound(bool rest);
+// The page's settings catch a mouse's short clicks too.
+bool MouseCatchesClicks();
 
 // Calls back when the page is being closed or left.
 void OnPageHide(void (*callback)());
+// Calls back when the page is hidden (another tab, the phone's home screen) or shown again.
+void OnVisibilityChange(void (*callback)(bool hidden));
 // The page shows the message over the canvas.
 void ShowFatalMessage(std::string_view utf8);
 

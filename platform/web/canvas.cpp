@@ -8,6 +8,7 @@
 
 #include "platform/core/display.h"
 #include "platform/web/browser.h"
+#include "platform/web/pause.h"
 #include "tools/picture/picture.h"
 
 namespace platform::web::canvas {
@@ -33,13 +34,14 @@ struct Canvas {
   Frame shown;
   bool stale = true;
   bool presented = false;
+  bool pointer_drawn = true;
   std::uint64_t last_present = 0;
 };
 
 Canvas state;
 
 // The pointer goes over the picture, never into the framebuffer; it is clipped at the edges.
-void DrawPointer(const Frame& frame) {
+void DrawArrow(const Frame& frame) {
   for (int y = 0; y < display::kPointerHeight; ++y) {
     const int row = frame.pointer_y + y;
     if (row >= display::kHeight) break;
@@ -54,17 +56,40 @@ void DrawPointer(const Frame& frame) {
   }
 }
 
+// The pause sign at four times its size in the middle of the screen: white letters on the
+// picture darkened to a quarter.
+void DrawPauseSign() {
+  constexpr int kScale = 4;
+  constexpr int left = (display::kWidth - display::kPauseSignWidth * kScale) / 2;
+  constexpr int top = (display::kHeight - display::kPauseSignHeight * kScale) / 2;
+  for (int y = 0; y < display::kPauseSignHeight * kScale; ++y) {
+    for (int x = 0; x < display::kPauseSignWidth * kScale; ++x) {
+      auto& pixel = state.pixels[static_cast<std::size_t>((top + y) * display::kWidth + left + x)];
+      pixel = display::PauseSignLetter(x / kScale, y / kScale)
+                  ? kPalette[15]
+                  : 0xFF000000u | (pixel >> 2 & 0x3F3F3F);
+    }
+  }
+}
+
 void Draw(const Frame& frame) {
   if (state.stale || !state.presented || !frame.SamePicture(state.shown)) {
     display::DrawPicture(frame, kPalette, state.picture.data(), display::kWidth);
   }
   state.pixels = state.picture;
-  if (frame.pointer) DrawPointer(frame);
+  if (frame.pointer && state.pointer_drawn) DrawArrow(frame);
+  if (pause::Paused()) DrawPauseSign();
 }
 
 }  // namespace
 
 void Invalidate() {
+  state.stale = true;
+}
+
+void DrawPointer(bool draw) {
+  if (draw == state.pointer_drawn) return;
+  state.pointer_drawn = draw;
   state.stale = true;
 }
 

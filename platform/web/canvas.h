@@ -7,6 +7,8 @@ namespace platform::web::canvas {
 
 // The canvas must be drawn again even if the screen did not change.
 void Invalidate();
+// A finger points with no arrow: the pointer is drawn only while a mouse is used.
+void DrawPointer(bool draw);
 // Shows the current screen when it or the pointer changed, at most once an animation frame.
 void PresentIfDue(std::uint64_t now);
 // The clock time at which PresentIfDue next has something to show.

@@ -14,11 +14,15 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/core/core.h"
 #include "platform/cp437.h"
+#include "platform/sdl/waiting.h"
 #include "platform/web/audio.h"
 #include "platform/web/browser.h"
 #include "platform/web/canvas.h"
 #include "platform/web/input.h"
+#include "platform/web/pause.h"
+#include "platform/web/taps.h"
 
 namespace platform::device {
 namespace {
@@ -29,9 +33,13 @@ namespace web = platform::web;
 // records.txt is kept in IndexedDB.
 constexpr const char* kPlayFolder = "/partida";
 constexpr const char* kKeptFile = "/partida/records.txt";
-// Waits give the page control at least this often, so its painting and sound go on.
-constexpr std::uint64_t kNapIntervalUs = 8'000;
+// A nap lasts at most this long: the page's timers can't wait for ever.
+constexpr double kLongestNapMs = 1000;
+// A polling loop's wait for input lasts as long when none comes: the page has no signals to
+// look for, and any input ends it at once.
+constexpr std::uint64_t kIdlePollUs = 1'000'000;
 
+sdl::WaitHistory history;
 bool started = false;
 double zero_ms = 0;
 std::uint64_t time_of_day_at_zero = 0;
@@ -48,35 +56,73 @@ void Start() {
   web::input::Listen();
 }
 
+// The device's clock stands still while the page is paused.
 std::uint64_t Clock() {
-  return static_cast<std::uint64_t>((web::browser::NowMs() - zero_ms) * 1000.0);
+  return static_cast<std::uint64_t>((web::browser::NowMs() - zero_ms - web::pause::StoppedMs()) *
+                                    1000.0);
+}
+
+// The page's clock when the device's reads that time, if no pause comes first.
+double PageMs(std::uint64_t time) {
+  return zero_ms + web::pause::StoppedMs() + static_cast<double>(time) / 1000.0;
 }
 
 void Service() {
   const std::uint64_t now = Clock();
   web::canvas::PresentIfDue(now);
   web::audio::Feed(now);
+  // Taps caught between readings belong to the game that is running, not to the next one.
+  if (!web::GameOn()) core::ForgetCaughtClicks();
 }
 
-// When the wait next has something to do: its end, a frame to show, or the page's turn.
+// When the wait next has something to do: its end, a frame to show, or sound to feed.
 std::uint64_t NextWake(std::uint64_t now, std::uint64_t deadline) {
-  return std::min({deadline, now + kNapIntervalUs, std::max(now, web::canvas::NextFrameDue(now))});
+  return std::min(
+      {deadline, web::audio::NextFeed(now), std::max(now, web::canvas::NextFrameDue(now))});
 }
 
+// A nap that ends as soon as input comes: a wait for input, or a Delay's slack.
+void Nap(std::uint64_t wake, bool precise, bool wakes_on_input) {
+  const double longest = web::browser::NowMs() + kLongestNapMs;
+  web::browser::NapUntil(std::min(PageMs(wake), longest), precise, wakes_on_input);
+}
+
+// Input wakes a nap, as events wake the desktop's waits: a Delay in a run may sleep on a
+// little past its deadline.
 void Wait(std::uint64_t deadline, bool for_input) {
   Start();
   // An event of the page is being handled (the page closing): no nap until it is done.
   if (web::input::HandlingEvent()) return;
+  const std::uint64_t start = Clock();
+  if (for_input) deadline = std::max(deadline, start + kIdlePollUs);
+  const sdl::Waiting wait = sdl::PlanWait(history, start, deadline, for_input, true);
+  const bool slack = wait.latest > wait.deadline;
+  bool input = false;
   for (;;) {
     Service();
-    if (web::input::TakeArrived() && for_input) return;
+    if (web::pause::Paused()) {
+      web::browser::NapUntil(web::browser::NowMs() + kLongestNapMs, false, true);
+      continue;
+    }
+    input = web::input::TakeArrived() || input;
+    if (input && for_input) return;
     const std::uint64_t now = Clock();
-    if (now >= deadline) return;
-    const std::uint64_t wake = NextWake(now, deadline);
-    const bool precise = wake == deadline && !for_input;
-    web::browser::NapUntil(zero_ms + static_cast<double>(wake) / 1000.0, precise, for_input);
-    if (precise) return;
+    if (sdl::Over(now, wait, input)) return;
+    const std::uint64_t end = input || !slack ? wait.deadline : wait.latest;
+    const std::uint64_t wake = NextWake(now, end);
+    const bool precise = wake == wait.deadline && !for_input && !slack;
+    Nap(wake, precise, for_input || slack);
+    if (precise && Clock() >= wait.deadline) return;
   }
+}
+
+// The records kept in IndexedDB, by the path the core gives (relative to the play folder).
+bool Kept(std::string_view path) {
+  std::string absolute(path);
+  if (!path.starts_with('/')) absolute = std::string(kPlayFolder) + "/" + absolute;
+  char resolved[PATH_MAX];
+  if (realpath(absolute.c_str(), resolved) != nullptr) absolute = resolved;
+  return absolute == kKeptFile;
 }
 
 }  // namespace
@@ -88,14 +134,13 @@ std::uint64_t Now() {
 
 std::uint64_t TimeOfDayAtZero() {
   Start();
-  return time_of_day_at_zero;
+  return time_of_day_at_zero + static_cast<std::uint64_t>(web::pause::StoppedMs() * 1000.0);
 }
 
 void WaitUntil(std::uint64_t deadline) {
   const double begun = web::browser::NowMs();
   Wait(deadline, false);
-  web::browser::ReportWait(begun, zero_ms + static_cast<double>(deadline) / 1000.0,
-                           web::browser::NowMs());
+  web::browser::ReportWait(begun, PageMs(deadline), web::browser::NowMs());
 }
 
 void WaitForInput(std::uint64_t deadline) {
@@ -122,12 +167,23 @@ bool MousePresent() {
 void Tone(std::uint16_t frequency, std::uint64_t start, std::uint64_t end) {
   Start();
   web::audio::AddTone(frequency, start, end);
+  history.last_tone_end = end;
 }
 
 void FileStored(std::string_view path) {
-  char resolved[PATH_MAX];
-  if (realpath(std::string(path).c_str(), resolved) == nullptr) return;
-  if (std::string_view(resolved) == kKeptFile) web::browser::StoreFile(resolved, path);
+  if (Kept(path)) web::browser::StoreFile(kKeptFile, path.substr(path.rfind('/') + 1));
+}
+
+// Another tab may have saved since: the merge reads the table as it is stored now. A page
+// that is closing can't wait, and saves what it has.
+void FileLocked(std::string_view path) {
+  if (!Kept(path) || web::input::HandlingEvent()) return;
+  web::browser::LockStoredFile(kKeptFile);
+  web::browser::LoadStoredFile(kKeptFile);
+}
+
+void FileUnlocked(std::string_view path) {
+  if (Kept(path)) web::browser::UnlockStoredFile(kKeptFile, !web::input::HandlingEvent());
 }
 
 // The page's console shows it, as a terminal would.

@@ -9,7 +9,10 @@
 
 #include "platform/core/core.h"
 #include "platform/web/browser.h"
+#include "platform/web/canvas.h"
 #include "platform/web/keymap.h"
+#include "platform/web/pause.h"
+#include "platform/web/taps.h"
 
 namespace platform::web::input {
 namespace {
@@ -38,24 +41,38 @@ void Arrived() {
   browser::WakeForInput();
 }
 
-// A point of the canvas in CSS pixels, at whatever scale the page shows it, in screen pixels.
-void MoveTo(long target_x, long target_y) {
+struct Pixel {
+  int x = 0;
+  int y = 0;
+};
+
+// A point of the canvas in CSS pixels, at whatever scale the page shows it, in screen pixels;
+// the mouse goes there.
+Pixel MoveTo(long target_x, long target_y) {
   double width = kWidth;
   double height = kHeight;
   browser::CanvasSize(width, height);
-  if (width <= 0 || height <= 0) return;
+  if (width <= 0 || height <= 0) return {};
   const auto x = static_cast<int>(std::floor(static_cast<double>(target_x) * kWidth / width));
   const auto y = static_cast<int>(std::floor(static_cast<double>(target_y) * kHeight / height));
-  core::SetMousePosition(std::clamp(x, 0, kWidth - 1), std::clamp(y, 0, kHeight - 1));
+  const Pixel pixel{std::clamp(x, 0, kWidth - 1), std::clamp(y, 0, kHeight - 1)};
+  core::SetMousePosition(pixel.x, pixel.y);
+  return pixel;
+}
+
+void Push(const DosKey& key) {
+  core::PushKey(key.ascii, key.scan);
+  Arrived();
 }
 
 EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* event, void*) {
   const Handling handling_event;
+  // A key that ends a pause is the page's, not the game's.
+  if (pause::TakePress()) return EM_TRUE;
   const auto key = KeyFromKeydown(
       {event->key, event->code, event->ctrlKey != 0, event->altKey != 0, event->metaKey != 0});
   if (!key) return EM_FALSE;
-  core::PushKey(key->ascii, key->scan);
-  Arrived();
+  Push(*key);
   return EM_TRUE;
 }
 
@@ -66,7 +83,11 @@ void SetButtons(unsigned short buttons) {
 
 EM_BOOL OnMouseOverCanvas(int type, const EmscriptenMouseEvent* event, void*) {
   const Handling handling_event;
+  if (type == EMSCRIPTEN_EVENT_MOUSEDOWN && pause::TakePress()) return EM_TRUE;
+  canvas::DrawPointer(true);
   MoveTo(event->targetX, event->targetY);
+  // A mouse keeps the desktop's rule, unless the page's settings say otherwise.
+  if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) core::SetCatchClicks(browser::MouseCatchesClicks());
   if (type != EMSCRIPTEN_EVENT_MOUSEMOVE) SetButtons(event->buttons);
   Arrived();
   return type != EMSCRIPTEN_EVENT_MOUSEMOVE;
@@ -80,24 +101,46 @@ EM_BOOL OnMouseUpAnywhere(int, const EmscriptenMouseEvent* event, void*) {
   return EM_FALSE;
 }
 
-// A finger on the canvas is the left button held down where it is.
+// Off the board a tap is a key where the game waits for one.
+void Tapped(Pixel pixel) {
+  if (const auto key = KeyOfTap(pixel.x, pixel.y)) Push(*key);
+}
+
+// A finger on the canvas is the left button held down where it is; a tap on the board is held
+// for the game's next reading, however short it was.
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void*) {
   const Handling handling_event;
+  const bool starting = type == EMSCRIPTEN_EVENT_TOUCHSTART;
+  if (starting && pause::TakePress()) return EM_TRUE;
   const bool ending = type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL;
   const EmscriptenTouchPoint* finger = nullptr;
   for (int i = 0; i < event->numTouches && finger == nullptr; ++i) {
     const EmscriptenTouchPoint& touch = event->touches[i];
     if (!(ending && touch.isChanged)) finger = &touch;
   }
-  if (finger != nullptr) MoveTo(finger->targetX, finger->targetY);
+  Pixel pixel;
+  if (finger != nullptr) pixel = MoveTo(finger->targetX, finger->targetY);
+  if (starting) core::SetCatchClicks(true);
+  canvas::DrawPointer(false);
   core::SetMouseButtons(finger != nullptr, false, false);
+  if (starting && finger != nullptr) Tapped(pixel);
   Arrived();
   return EM_TRUE;  // no mouse events made up from the touch, no scrolling
 }
 
-void PageHidden() {
+void PageClosed() {
   const Handling handling_event;
   core::RequestQuit();
+}
+
+void VisibilityChanged(bool hidden) {
+  const Handling handling_event;
+  if (hidden) {
+    pause::PageHidden();
+  } else {
+    pause::PageShown();
+  }
+  browser::WakeForInput();
 }
 
 }  // namespace
@@ -113,7 +156,8 @@ void Listen() {
   emscripten_set_touchmove_callback(kCanvas, nullptr, EM_FALSE, OnTouch);
   emscripten_set_touchend_callback(kCanvas, nullptr, EM_FALSE, OnTouch);
   emscripten_set_touchcancel_callback(kCanvas, nullptr, EM_FALSE, OnTouch);
-  browser::OnPageHide(PageHidden);
+  browser::OnPageHide(PageClosed);
+  browser::OnVisibilityChange(VisibilityChanged);
 }
 
 bool TakeArrived() {

@@ -1,6 +1,7 @@
 // keyboard_test.cpp -- key codes, and how waiting for keys moves the clock
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "platform/core/core.h"
@@ -114,6 +115,52 @@ TEST_F(Keyboard, ReadKeyWaitsUntilTheKeyIsTyped) {
   EXPECT_EQ(platform::ReadKey(), '\0');
   EXPECT_EQ(platform::ReadKey(), 79);
   EXPECT_EQ(sim::NowMs(), 800u);
+}
+
+// The device learns what the game waits for: a tap is a key only where any key will do.
+struct AwaitedCase {
+  const char* what;
+  std::function<void()> read;
+  platform::core::AwaitedKey awaited;
+};
+
+void PrintTo(const AwaitedCase& c, std::ostream* out) {
+  *out << c.what;
+}
+
+class AwaitedKeys : public testing::TestWithParam<AwaitedCase> {
+ protected:
+  void SetUp() override { sim::Reset(); }
+};
+
+TEST_P(AwaitedKeys, TheDeviceIsToldWhatTheWaitIsFor) {
+  sim::QueueText("7\r", 20);
+  GetParam().read();
+  ASSERT_FALSE(sim::KeyWaits().empty());
+  for (const auto awaited : sim::KeyWaits()) EXPECT_EQ(awaited, GetParam().awaited);
+  EXPECT_EQ(platform::core::Awaited(), platform::core::AwaitedKey::kNone) << "after the wait";
+}
+
+INSTANTIATE_TEST_SUITE_P(Reads, AwaitedKeys,
+                         testing::Values(AwaitedCase{"a key read", [] { platform::ReadKey(); },
+                                                     platform::core::AwaitedKey::kAny},
+                                         AwaitedCase{"a polling loop",
+                                                     [] {
+                                                       while (!platform::KeyPressed()) {
+                                                       }
+                                                     },
+                                                     platform::core::AwaitedKey::kPolled},
+                                         AwaitedCase{"a line", [] { platform::ReadNumber(); },
+                                                     platform::core::AwaitedKey::kLine}));
+
+TEST_F(Keyboard, AKeyReadAfterALineIsAnyKeyAgain) {
+  sim::QueueText("1\rx", 10);
+  platform::ReadNumber();
+  platform::DiscardInputLine();
+  sim::QueueKey('y', 50);
+  platform::ReadKey();
+  platform::ReadKey();
+  EXPECT_EQ(sim::KeyWaits().back(), platform::core::AwaitedKey::kAny);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // bench.mjs -- figures of the browser build, printed as "web name value" lines for
 // scripts/bench: the site's size, the time to the title picture (and again from the files
 // kept for offline play), the level-1 tick against its waits, how late waits end, and the
-// CPU the browser spends on a game.
+// CPU the browser spends on a blank page, at the title, in the menu and in a game.
 import fs from "node:fs";
 import path from "node:path";
 import { launch, serve } from "./harness.mjs";
@@ -52,10 +52,25 @@ function usage(before, after, seconds) {
   };
 }
 
+// The renderer's share of a core over a few seconds of the page as it is, once the work of
+// the bench's own screen reads (and its garbage) has settled.
+async function idleCpu(browser, seconds = 5) {
+  await sleep(2000);
+  const before = await cpuTimes(browser);
+  await sleep(seconds * 1000);
+  return usage(before, await cpuTimes(browser), seconds).renderer;
+}
+
 const server = await serve(site);
 const { browser, close } = await launch();
 try {
   sizes();
+  // What an idle page costs in this run: the game's idle screens are held against it.
+  const blank = await browser.newPage();
+  await blank.goto("about:blank");
+  print("cpu_blank_renderer_percent", await idleCpu(browser));
+  await blank.close();
+
   const page = await browser.newPage();
   await page.setViewport({ width: 1000, height: 760 });
   const loading = Date.now();
@@ -66,6 +81,7 @@ try {
   await waitForPicture(page, "portada.rle");
   print("click_to_title_ms", Date.now() - clicked);
   print("load_to_title_ms", Date.now() - loading);
+  print("cpu_title_renderer_percent", await idleCpu(browser));
 
   await reachMenu(page);
   await page.keyboard.press("v");
@@ -74,9 +90,7 @@ try {
   await page.keyboard.press("Enter");
   await waitForPicture(page, "menu.rle");
 
-  const idle = await cpuTimes(browser);
-  await sleep(5000);
-  print("cpu_menu_renderer_percent", usage(idle, await cpuTimes(browser), 5).renderer);
+  print("cpu_menu_renderer_percent", await idleCpu(browser));
 
   await page.evaluate(() => {
     window.waits = [];

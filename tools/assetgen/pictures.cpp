@@ -6,6 +6,7 @@
 #include "board/sprites.h"
 #include "enemies/sprites.h"
 #include "platform/cp437.h"
+#include "platform/web/menu_caps.h"
 #include "tools/assetgen/digits.h"
 #include "tools/assetgen/scenery.h"
 
@@ -98,7 +99,6 @@ picture::Image Historia() {
 // --- menu.rle ---------------------------------------------------------------------
 
 struct MenuEntry {
-  std::string_view keys[2];
   std::string_view label;
   std::string_view hint;
 };
@@ -112,13 +112,6 @@ constexpr auto kAgain = CP437("Ver otra vez el menú");
 constexpr auto kQuit = CP437("Salir");
 
 void MenuRow(Canvas& canvas, int y, const MenuEntry& entry) {
-  int x = 52;
-  for (const std::string_view key : entry.keys) {
-    if (key.empty()) continue;
-    const int width = key.size() > 1 ? 64 : 44;
-    KeyCap(canvas, {x, y, width, 44}, key);
-    x += width + 6;
-  }
   canvas.Text({160, y + 6}, entry.label, Shadowed(kWhite));
   if (!entry.hint.empty()) canvas.Text({162, y + 40}, entry.hint, kSmall);
 }
@@ -129,15 +122,20 @@ picture::Image Menu() {
   Headline(canvas, 14, kName, 3, kYellow, kRed);
   Box(canvas, {32, 80, kWidth - 64, 376}, kBlack, kLightCyan);
   const std::array<MenuEntry, 6> entries = {{
-      {{"J", ""}, kPlay, ""},
-      {{"O", "O"}, kChoose, kChooseHint},
-      {{"R", ""}, kRecords, ""},
-      {{"V", ""}, kSpeed, ""},
-      {{"A", ""}, kAgain, ""},
-      {{"Esc", ""}, kQuit, ""},
+      {kPlay, ""},
+      {kChoose, kChooseHint},
+      {kRecords, ""},
+      {kSpeed, ""},
+      {kAgain, ""},
+      {kQuit, ""},
   }};
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    MenuRow(canvas, 96 + static_cast<int>(i) * 58, entries[i]);
+    MenuRow(canvas, platform::web::MenuRowY(static_cast<int>(i)), entries[i]);
+  }
+  // The browser takes a tap on a cap as its key.
+  for (const auto& cap : platform::web::kMenuCaps) {
+    const int y = platform::web::MenuRowY(cap.row);
+    KeyCap(canvas, {cap.x, y, cap.width, platform::web::kMenuCapHeight}, cap.legend);
   }
   canvas.CentredText(462, CP437("Elige una opción"), kSmall);
   return canvas.image();
