@@ -18,8 +18,11 @@ test("with the page's setting on, 12 quick clicks on enemies score at least 10",
   const page = await own.browser.newPage();
   await page.setViewport({ width: 1000, height: 760 });
   await page.goto(server.url);
+  await page.click("#clics");
+  // Kept for the next visit.
+  await page.reload();
+  assert.ok(await page.$eval("#clics", (box) => box.checked), "the setting was not kept");
   await start(page);
-  await page.evaluate(() => (Module.juegoCatchClicks = true));
   await reachMenu(page);
   await page.keyboard.press("j");
   const { taps, total } = await tapEnemies(page, 12, clickAt);
