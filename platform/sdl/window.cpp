@@ -332,9 +332,10 @@ bool Open() {
   // Hidden until it has its place: a window manager maps it full screen at once, and without
   // one it covers the screen before it shows.
   const Uint32 full = settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
-  state.window = SDL_CreateWindow(Title(OwnTitleNote()).c_str(), state.windowed.x, state.windowed.y,
-                                  state.windowed.w, state.windowed.h,
-                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | full);
+  state.window = SDL_CreateWindow(
+      Title(OwnTitleNote()).c_str(), state.windowed.x, state.windowed.y, state.windowed.w,
+      state.windowed.h,
+      SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | full | renderer::WindowFlags(settings.renderer));
   if (state.window == nullptr || !CreateRenderer()) {
     Close();
     return false;
