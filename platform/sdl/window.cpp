@@ -382,7 +382,10 @@ void Draw(const Frame& frame, bool picture_changed) {
   const SDL_Rect pointer = PointerRect(frame, picture);
   SDL_UnionRect(&dirty, &state.pointer_shown, &dirty);
   SDL_UnionRect(&dirty, &pointer, &dirty);
-  if (SDL_RectEmpty(&dirty)) return;
+  // An arrow at the picture's edge reaches past the window.
+  SDL_Rect output{};
+  SDL_GetRendererOutputSize(state.renderer, &output.w, &output.h);
+  if (!SDL_IntersectRect(&dirty, &output, &dirty)) return;
   Compose(frame, fit, &dirty);
 }
 
