@@ -53,9 +53,10 @@ struct Window {
   // SDL's software renderer draws into the window's own pixels, which keep what a frame left:
   // a frame draws again only what changed, and sends only that to the window system.
   bool software = false;
-  // The picture as last drawn and the one being drawn, 0xAARRGGBB.
-  std::vector<std::uint32_t> picture = std::vector<std::uint32_t>(kWidth * kHeight);
-  std::vector<std::uint32_t> next = std::vector<std::uint32_t>(kWidth * kHeight);
+  // The picture as last drawn and the one being drawn, 0xAARRGGBB; made when the window opens,
+  // where running out of memory is the program's to report, not before main.
+  std::vector<std::uint32_t> picture;
+  std::vector<std::uint32_t> next;
   SDL_Texture* scaled = nullptr;  // the picture at the size it is shown
   layout::Layout scaled_for;
   sharp::Scaler scaler;
@@ -404,6 +405,8 @@ bool Open() {
       Title(OwnTitleNote()).c_str(), state.windowed.x, state.windowed.y, state.windowed.w,
       state.windowed.h,
       SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | full | renderer::WindowFlags(settings.renderer));
+  state.picture.assign(kWidth * kHeight, 0);
+  state.next.assign(kWidth * kHeight, 0);
   if (state.window == nullptr || !CreateRenderer()) {
     Close();
     return false;
