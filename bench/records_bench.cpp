@@ -81,7 +81,7 @@ void LoadRecords(benchmark::State& state, Order order) {
 
 void Sizes(benchmark::internal::Benchmark* benchmark) {
   benchmark->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
-  benchmark->Complexity(benchmark::oNLogN);
+  benchmark->Complexity(benchmark::oN);
 }
 
 BENCHMARK_CAPTURE(LoadRecords, sorted, Order::kSorted)->Apply(Sizes);

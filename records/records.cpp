@@ -120,73 +120,6 @@ void ReadEntry(platform::File& file, char first, RecordEntry& entry) {
   }
 }
 
-// A line read, with what sorting it needs at hand.
-struct LoadedLine {
-  std::uint16_t score;
-  std::size_t line;  // from 0, in file order
-  RecordEntry* entry;
-};
-
-// The lines read so far, in an array on the heap that doubles when full.
-struct LoadedLines {
-  LoadedLine* items = nullptr;
-  std::size_t count = 0;
-  std::size_t capacity = 0;
-};
-
-constexpr std::size_t FirstCapacity = 64;
-
-void Release(LoadedLines& lines) {
-  if (lines.items == nullptr) return;
-  void* block = lines.items;
-  platform::HeapRelease(block, lines.capacity * sizeof(LoadedLine));
-  lines = {};
-}
-
-// Room for one more line; false, keeping the lines, when the heap has no room for a
-// bigger array.
-bool MakeRoom(LoadedLines& lines) {
-  if (lines.count < lines.capacity) return true;
-  const std::size_t capacity = std::max(FirstCapacity, 2 * lines.capacity);
-  const std::size_t bytes = capacity * sizeof(LoadedLine);
-  if (!platform::HeapHasRoom(bytes)) return false;
-  auto* items = static_cast<LoadedLine*>(platform::HeapAllocate(bytes));
-  std::copy(lines.items, lines.items + lines.count, items);
-  const std::size_t count = lines.count;
-  Release(lines);
-  lines = {items, count, capacity};
-  return true;
-}
-
-// Reads every line into its entry; stops at the end of the text or of the heap room.
-void ReadLines(platform::File& file, LoadedLines& lines, bool& status) {
-  for (char first = SkipBlanks(file); first != EndOfText; first = SkipBlanks(file)) {
-    status = MakeRoom(lines);
-    if (!status) return;
-    RecordEntry* entry = nullptr;
-    NewRecordEntry(entry, status);
-    if (!status) return;
-    entry->origin = Origin::InFile;
-    ReadEntry(file, first, *entry);
-    lines.items[lines.count] = {entry->score, lines.count, entry};
-    ++lines.count;
-  }
-}
-
-// Inserts the lines as one by one in file order would: sorted by score, highest first,
-// and by file order among equal scores, each goes below the one before it, so each
-// walk starts where the last one ended and the merge passes over the table once.
-void MergeLines(RecordTable& table, LoadedLines& lines) {
-  std::sort(lines.items, lines.items + lines.count, [](const LoadedLine& a, const LoadedLine& b) {
-    return a.score != b.score ? a.score > b.score : a.line < b.line;
-  });
-  RecordEntry* last = nullptr;  // the entry inserted last
-  for (std::size_t i = 0; i < lines.count; ++i) {
-    InsertRecord(table, lines.items[i].entry, last);
-    last = lines.items[i].entry;
-  }
-}
-
 void WriteEntry(platform::File& file, const RecordEntry& entry) {
   platform::FileWriteNumber(file, entry.score);
   platform::FileWriteChar(file, ' ');
@@ -194,7 +127,8 @@ void WriteEntry(platform::File& file, const RecordEntry& entry) {
   platform::FileWriteLineEnd(file);
 }
 
-// The ten best entries of a save, held apart from the heap: a save never runs out of room.
+// The ten best entries of a file or a save, held apart from the heap: neither a load nor a save
+// needs room for more than ten.
 struct BestTen {
   RecordEntry entries[Places]{};
   std::uint16_t count = 0;
@@ -297,14 +231,22 @@ void GetRecord(std::uint16_t position, RecordTable& table, std::span<char> name,
 void LoadRecords(std::string_view fileName, RecordTable& table, bool& status) {
   status = RecordFileExists(fileName);
   if (!status) return;
-  platform::File* file = platform::OpenFile(fileName);
-  // Mended: the lines are sorted and merged, not walked into place one by one, so a file
-  // in any order loads in n log n; the heap running out keeps the lines read so far.
-  LoadedLines lines;
-  ReadLines(*file, lines, status);
-  platform::CloseFile(file);
-  MergeLines(table, lines);
-  Release(lines);
+  // Mended: only the file's ten best lines are kept, in file order among equal scores, as a
+  // walk of every line would have placed them: only ten places are ever shown or saved, and
+  // a file of any length loads in one pass with no more memory. The heap running out keeps
+  // the best of them made so far.
+  BestTen best;
+  KeepFromFile(best, fileName);
+  RecordEntry* last = nullptr;  // each goes below the one before it: the walk starts there
+  for (std::uint16_t i = 0; i < best.count; ++i) {
+    RecordEntry* entry = nullptr;
+    NewRecordEntry(entry, status);
+    if (!status) return;
+    *entry = best.entries[i];
+    entry->origin = Origin::InFile;
+    InsertRecord(table, entry, last);
+    last = entry;
+  }
 }
 
 void SaveRecords(std::string_view fileName, RecordTable& table, bool& status) {

@@ -22,7 +22,8 @@ void Close();
 // The speaker sounds the frequency from start to end (device clock, microseconds); a tone
 // asked for while the device is closed waits for it and sounds whole.
 void AddTone(std::uint16_t frequency, std::uint64_t start, std::uint64_t end);
-// The player did something: a sound may follow, so the device is opened if it was closed.
+// The player pressed a key or a button: a sound may follow, so the device is opened if it was
+// closed.
 void Wake();
 // Whether the device is open now.
 bool DeviceOpen();

@@ -1,8 +1,8 @@
 // audio_idle.h -- when the audio device is open: while it may sound, not through long silences
 //
 // An open device costs a wake-up of its thread every block, sound or not: in a long silence it
-// is closed, and opened again as soon as a tone comes or the player does something (a sound
-// may well follow). Plain code with no SDL: the audio module's worker thread follows it.
+// is closed, and opened again as soon as a tone comes or the player presses a key or a button
+// (a sound may well follow). Plain code with no SDL: the audio module's worker thread follows it.
 #pragma once
 
 #include <cstdint>

@@ -214,9 +214,10 @@ void EndOnSignals() {
 }
 
 bool Handle(const SDL_Event& event) {
-  // The player is there, and what they do may well sound: the speaker gets ready.
-  if (event.type == SDL_KEYDOWN || event.type == SDL_MOUSEMOTION ||
-      event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_FINGERDOWN) {
+  // A key or a click may well sound: the speaker gets ready. A pointer moving makes no sound,
+  // and waking the device at each of its moves would keep it running through a whole game.
+  if (event.type == SDL_KEYDOWN || event.type == SDL_MOUSEBUTTONDOWN ||
+      event.type == SDL_FINGERDOWN) {
     audio::Wake();
   }
   switch (event.type) {
@@ -244,19 +245,33 @@ bool Handle(const SDL_Event& event) {
   }
 }
 
-bool Pump() {
+namespace {
+
+// The events already taken from the window system. SDL_PollEvent would ask the X server
+// again before each one: a pointer moving sends many.
+bool HandleQueued() {
   bool input = false;
   SDL_Event event;
-  while (SDL_PollEvent(&event)) input = Handle(event) || input;
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+    input = Handle(event) || input;
+  }
   FollowTheGame();
   return input;
+}
+
+}  // namespace
+
+bool Pump() {
+  SDL_PumpEvents();
+  return HandleQueued();
 }
 
 bool WaitAndPump(int milliseconds) {
   SDL_Event event;
   if (SDL_WaitEventTimeout(&event, milliseconds) == 0) return false;
+  // The wait took every event there was.
   const bool input = Handle(event);
-  return Pump() || input;
+  return HandleQueued() || input;
 }
 
 void DeliverQuit() {

@@ -18,6 +18,7 @@ struct Layout {
   int multiple = 1;
   // ...and shown here, centred, with black bars around it.
   Rect picture;
+  bool operator==(const Layout&) const = default;
 };
 
 // Integer scaling shows the largest whole multiple that fits; sharp scaling smooths that

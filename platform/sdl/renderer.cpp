@@ -63,6 +63,18 @@ SDL_Renderer* Accelerated(SDL_Window* window) {
   return renderer != nullptr ? renderer : Software(window);
 }
 
+// The accelerated renderer the player asked for, which they may not know costs more here.
+SDL_Renderer* AcceleratedAsAsked(SDL_Window* window) {
+  SDL_Renderer* renderer = Accelerated(window);
+  const std::string gl_renderer = GlRendererOf(renderer);
+  if (IsSoftwareRasteriser(gl_renderer)) {
+    options::Warn("--renderer accelerated: OpenGL here is " + gl_renderer +
+                  ", which draws on the CPU; --renderer auto draws the same for a fraction of "
+                  "the CPU and memory");
+  }
+  return renderer;
+}
+
 }  // namespace
 
 bool IsSoftwareRasteriser(std::string_view gl_renderer) {
@@ -74,12 +86,24 @@ bool IsSoftwareRasteriser(std::string_view gl_renderer) {
   return false;
 }
 
+Uint32 WindowFlags(options::Renderer wanted) {
+  switch (wanted) {
+    case options::Renderer::kSoftware:
+      return 0;
+    case options::Renderer::kAccelerated:
+      return SDL_WINDOW_OPENGL;
+    case options::Renderer::kAuto:
+      break;
+  }
+  return HasRenderNode() ? SDL_WINDOW_OPENGL : 0;
+}
+
 SDL_Renderer* Create(SDL_Window* window, options::Renderer wanted) {
   switch (wanted) {
     case options::Renderer::kSoftware:
       return Software(window);
     case options::Renderer::kAccelerated:
-      return Accelerated(window);
+      return AcceleratedAsAsked(window);
     case options::Renderer::kAuto:
       break;
   }

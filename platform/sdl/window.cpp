@@ -19,6 +19,7 @@
 #include "platform/sdl/layout.h"
 #include "platform/sdl/options.h"
 #include "platform/sdl/renderer.h"
+#include "platform/sdl/sharp.h"
 #include "platform/sdl/x11.h"
 #include "tools/picture/picture.h"
 
@@ -49,10 +50,19 @@ constexpr std::uint32_t kClear = 0x00000000;
 struct Window {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
-  SDL_Texture* screen = nullptr;
-  SDL_Texture* pointer = nullptr;
-  SDL_Texture* enlarged = nullptr;  // the picture at a whole multiple, for sharp scaling
-  int enlarged_multiple = 0;
+  // SDL's software renderer draws into the window's own pixels, which keep what a frame left:
+  // a frame draws again only what changed, and sends only that to the window system.
+  bool software = false;
+  // The picture as last drawn and the one being drawn, 0xAARRGGBB; made when the window opens,
+  // where running out of memory is the program's to report, not before main.
+  std::vector<std::uint32_t> picture;
+  std::vector<std::uint32_t> next;
+  SDL_Texture* scaled = nullptr;  // the picture at the size it is shown
+  layout::Layout scaled_for;
+  sharp::Scaler scaler;
+  SDL_Texture* pointer = nullptr;  // the arrow at a whole multiple of its size
+  int pointer_multiple = 0;
+  SDL_Rect pointer_shown{};       // where the last frame drew the arrow; empty for nowhere
   SDL_Cursor* cursor = nullptr;   // the arrow as the system's cursor
   int cursor_multiple = 0;        // the size it was made for (0: not tried yet)
   bool cursor_on = false;         // it shows the pointer
@@ -126,8 +136,20 @@ SDL_Texture* OverlayTexture(const std::uint32_t* pixels, int width, int height) 
   return texture;
 }
 
-SDL_Texture* PointerTexture() {
-  return OverlayTexture(PointerPixels(1).data(), display::kPointerWidth, display::kPointerHeight);
+// The arrow at the picture's whole multiple, smoothed as the picture is when sharp scaling
+// takes it further.
+SDL_Texture* PointerTexture(const layout::Layout& fit) {
+  if (state.pointer != nullptr && state.pointer_multiple == fit.multiple) return state.pointer;
+  if (state.pointer != nullptr) SDL_DestroyTexture(state.pointer);
+  state.pointer =
+      OverlayTexture(PointerPixels(fit.multiple).data(), display::kPointerWidth * fit.multiple,
+                     display::kPointerHeight * fit.multiple);
+  state.pointer_multiple = fit.multiple;
+  const bool smoothed = fit.picture.w != kWidth * fit.multiple;
+  if (state.pointer != nullptr) {
+    SDL_SetTextureScaleMode(state.pointer, smoothed ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  }
+  return state.pointer;
 }
 
 constexpr char kTitle[] = "Zurpiloneros";
@@ -208,21 +230,20 @@ void SetIcon() {
 bool CreateRenderer() {
   state.renderer = renderer::Create(state.window, options::Current().renderer);
   if (state.renderer == nullptr) return false;
-  // Opaque, so a software renderer copies it instead of blending it.
-  state.screen = SDL_CreateTexture(state.renderer, SDL_PIXELFORMAT_RGB888,
-                                   SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
-  state.pointer = PointerTexture();
+  SDL_RendererInfo info{};
+  state.software =
+      SDL_GetRendererInfo(state.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   state.pause = PauseTexture();
-  return state.screen != nullptr && state.pointer != nullptr && state.pause != nullptr;
+  return state.pause != nullptr;
 }
 
-// Draws straight into the texture: no copy of the picture on the way.
-void Upload(const Frame& frame) {
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(state.screen, nullptr, &pixels, &pitch) != 0) return;
-  display::DrawPicture(frame, kPalette, static_cast<std::uint32_t*>(pixels), pitch / 4);
-  SDL_UnlockTexture(state.screen);
+// The picture drawn afresh; the rectangle of its pixels that differ from the last one, or all
+// of them when whole.
+layout::Rect NewPicture(const Frame& frame, bool whole) {
+  display::DrawPicture(frame, kPalette, state.next.data(), kWidth);
+  std::swap(state.picture, state.next);
+  if (whole) return {0, 0, kWidth, kHeight};
+  return sharp::Changed(state.next.data(), state.picture.data(), kWidth, kHeight);
 }
 
 // What a frame shows: the pointer only when the system's cursor doesn't show it.
@@ -258,17 +279,31 @@ layout::Layout CurrentLayout() {
   return layout::Fit(width, height, options::Current().ScalingFor(FullScreen()));
 }
 
-// The picture at a whole multiple of its size, to be smoothed up from; null when the
-// renderer can't draw into a texture.
-SDL_Texture* Enlarged(int multiple) {
-  if (state.enlarged != nullptr && state.enlarged_multiple == multiple) return state.enlarged;
-  if (state.enlarged != nullptr) SDL_DestroyTexture(state.enlarged);
-  state.enlarged =
-      SDL_CreateTexture(state.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
-                        kWidth * multiple, kHeight * multiple);
-  state.enlarged_multiple = multiple;
-  if (state.enlarged != nullptr) SDL_SetTextureScaleMode(state.enlarged, SDL_ScaleModeLinear);
-  return state.enlarged;
+// The texture of the picture at its size in the layout; true when it was made anew, and must
+// be drawn whole.
+bool MakeScaled(const layout::Layout& fit) {
+  if (state.scaled != nullptr && state.scaled_for == fit) return false;
+  if (state.scaled != nullptr) SDL_DestroyTexture(state.scaled);
+  // Opaque, so a software renderer copies it instead of blending it.
+  state.scaled =
+      SDL_CreateTexture(state.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                        std::max(1, fit.picture.w), std::max(1, fit.picture.h));
+  if (state.scaled != nullptr) SDL_SetTextureBlendMode(state.scaled, SDL_BLENDMODE_NONE);
+  state.scaled_for = fit;
+  state.scaler = sharp::For(fit);
+  return true;
+}
+
+// The scaled picture's pixels in region drawn again from the picture.
+void Rescale(const layout::Rect& region) {
+  if (state.scaled == nullptr || region.w <= 0 || region.h <= 0) return;
+  const SDL_Rect rect{region.x, region.y, region.w, region.h};
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(state.scaled, &rect, &pixels, &pitch) != 0) return;
+  sharp::Draw(state.scaler, state.picture.data(), kWidth, region,
+              static_cast<std::uint32_t*>(pixels), pitch / 4);
+  SDL_UnlockTexture(state.scaled);
 }
 
 // A picture point's place in the rectangle the picture fills.
@@ -276,15 +311,20 @@ int Scaled(int value, int size, int picture_size) {
   return value * size / picture_size;
 }
 
+SDL_Rect PointerRect(const Frame& frame, const SDL_Rect& where) {
+  if (!frame.pointer) return {};
+  return {where.x + Scaled(frame.pointer_x, where.w, kWidth),
+          where.y + Scaled(frame.pointer_y, where.h, kHeight),
+          Scaled(display::kPointerWidth, where.w, kWidth),
+          Scaled(display::kPointerHeight, where.h, kHeight)};
+}
+
 // The pointer is drawn over the picture, never into the framebuffer.
-void DrawPicture(const Frame& frame, const SDL_Rect& where) {
-  SDL_RenderCopy(state.renderer, state.screen, nullptr, &where);
+void DrawPicture(const Frame& frame, const layout::Layout& fit, const SDL_Rect& where) {
+  SDL_RenderCopy(state.renderer, state.scaled, nullptr, &where);
   if (frame.pointer) {
-    const SDL_Rect pointer{where.x + Scaled(frame.pointer_x, where.w, kWidth),
-                           where.y + Scaled(frame.pointer_y, where.h, kHeight),
-                           Scaled(display::kPointerWidth, where.w, kWidth),
-                           Scaled(display::kPointerHeight, where.h, kHeight)};
-    SDL_RenderCopy(state.renderer, state.pointer, nullptr, &pointer);
+    const SDL_Rect pointer = PointerRect(frame, where);
+    SDL_RenderCopy(state.renderer, PointerTexture(fit), nullptr, &pointer);
   }
   if (clock::Paused()) {
     int width = 0;
@@ -304,21 +344,50 @@ void Clear() {
   SDL_RenderClear(state.renderer);
 }
 
-// Sharp scaling draws the whole multiple pixel by pixel, then smooths only the last step.
-void Draw(const Frame& frame) {
-  const layout::Layout fit = CurrentLayout();
+// Shows the frame. Only the picture's changed pixels are scaled again, and where the window
+// keeps its pixels (dirty is not null) only the rectangle dirty is drawn and sent.
+void Compose(const Frame& frame, const layout::Layout& fit, const SDL_Rect* dirty) {
   const SDL_Rect picture{fit.picture.x, fit.picture.y, fit.picture.w, fit.picture.h};
-  SDL_Texture* enlarged = fit.multiple * kWidth != fit.picture.w ? Enlarged(fit.multiple) : nullptr;
-  if (enlarged != nullptr && SDL_SetRenderTarget(state.renderer, enlarged) == 0) {
-    DrawPicture(frame, SDL_Rect{0, 0, kWidth * fit.multiple, kHeight * fit.multiple});
-    SDL_SetRenderTarget(state.renderer, nullptr);
-    Clear();
-    SDL_RenderCopy(state.renderer, enlarged, nullptr, &picture);
+  if (dirty != nullptr) {
+    SDL_RenderSetClipRect(state.renderer, dirty);
   } else {
     Clear();
-    DrawPicture(frame, picture);
   }
-  SDL_RenderPresent(state.renderer);
+  DrawPicture(frame, fit, picture);
+  state.pointer_shown = PointerRect(frame, picture);
+  if (dirty == nullptr) {
+    SDL_RenderPresent(state.renderer);
+    return;
+  }
+  SDL_RenderSetClipRect(state.renderer, nullptr);
+  SDL_RenderFlush(state.renderer);
+  SDL_UpdateWindowSurfaceRects(state.window, dirty, 1);
+}
+
+// Draws the frame: the picture scaled again where it changed, and shown whole or where it and
+// the arrow changed.
+void Draw(const Frame& frame, bool picture_changed) {
+  const layout::Layout fit = CurrentLayout();
+  const bool remade = MakeScaled(fit);
+  const bool whole = remade || state.stale || !state.presented || !state.software;
+  layout::Rect changed;
+  if (picture_changed || remade) changed = NewPicture(frame, remade || !state.presented);
+  const layout::Rect reach = sharp::Reach(state.scaler, changed);
+  Rescale(reach);
+  if (whole) {
+    Compose(frame, fit, nullptr);
+    return;
+  }
+  SDL_Rect dirty{reach.x + fit.picture.x, reach.y + fit.picture.y, reach.w, reach.h};
+  const SDL_Rect picture{fit.picture.x, fit.picture.y, fit.picture.w, fit.picture.h};
+  const SDL_Rect pointer = PointerRect(frame, picture);
+  SDL_UnionRect(&dirty, &state.pointer_shown, &dirty);
+  SDL_UnionRect(&dirty, &pointer, &dirty);
+  // An arrow at the picture's edge reaches past the window.
+  SDL_Rect output{};
+  SDL_GetRendererOutputSize(state.renderer, &output.w, &output.h);
+  if (!SDL_IntersectRect(&dirty, &output, &dirty)) return;
+  Compose(frame, fit, &dirty);
 }
 
 }  // namespace
@@ -332,9 +401,12 @@ bool Open() {
   // Hidden until it has its place: a window manager maps it full screen at once, and without
   // one it covers the screen before it shows.
   const Uint32 full = settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
-  state.window = SDL_CreateWindow(Title(OwnTitleNote()).c_str(), state.windowed.x, state.windowed.y,
-                                  state.windowed.w, state.windowed.h,
-                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | full);
+  state.window = SDL_CreateWindow(
+      Title(OwnTitleNote()).c_str(), state.windowed.x, state.windowed.y, state.windowed.w,
+      state.windowed.h,
+      SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | full | renderer::WindowFlags(settings.renderer));
+  state.picture.assign(kWidth * kHeight, 0);
+  state.next.assign(kWidth * kHeight, 0);
   if (state.window == nullptr || !CreateRenderer()) {
     Close();
     return false;
@@ -355,9 +427,8 @@ bool Open() {
 void Close() {
   if (state.cursor) SDL_FreeCursor(state.cursor);
   if (state.pause) SDL_DestroyTexture(state.pause);
-  if (state.enlarged) SDL_DestroyTexture(state.enlarged);
   if (state.pointer) SDL_DestroyTexture(state.pointer);
-  if (state.screen) SDL_DestroyTexture(state.screen);
+  if (state.scaled) SDL_DestroyTexture(state.scaled);
   if (state.renderer) SDL_DestroyRenderer(state.renderer);
   if (state.window) SDL_DestroyWindow(state.window);
   state = Window{};
@@ -516,8 +587,7 @@ void PresentIfDue(std::uint64_t now) {
   if (clock::Paused() != state.paused_shown) state.stale = true;
   if (!state.stale && frame == state.shown) return;
   if (state.presented && now < state.last_present + display::kFrameUs) return;
-  if (state.stale || !state.presented || !frame.SamePicture(state.shown)) Upload(frame);
-  Draw(frame);
+  Draw(frame, state.stale || !state.presented || !frame.SamePicture(state.shown));
   state.shown = frame;
   state.paused_shown = clock::Paused();
   state.stale = false;

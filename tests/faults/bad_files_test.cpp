@@ -2,6 +2,8 @@
 // what it defines
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <ostream>
@@ -73,8 +75,8 @@ struct RecordsCase {
   std::vector<Entry> below = {};
 };
 
-// Lines of garbage names under the scores 1..count, and the entries they give: the first 50
-// bytes of each name, highest score first.
+// Lines of garbage names under the scores 1..count, and the entries the ten best give: the
+// first 50 bytes of each name, highest score first.
 RecordsCase GarbageNames(std::uint16_t count) {
   RecordsCase garbage{"lines with names of binary garbage", "", {}};
   for (std::uint16_t score = 1; score <= count; ++score) {
@@ -82,6 +84,7 @@ RecordsCase GarbageNames(std::uint16_t count) {
     garbage.file += std::to_string(score) + " " + name + "\r\n";
     garbage.above.insert(garbage.above.begin(), {score, name.substr(0, records::NameLength)});
   }
+  garbage.above.resize(std::min<std::size_t>(count, records::Places));
   return garbage;
 }
 

@@ -136,6 +136,13 @@ std::string FileOf(const std::vector<Entry>& lines) {
   return file;
 }
 
+// The ten best lines of a file, best first and in file order among equal scores.
+std::vector<Entry> TenBest(const std::vector<Entry>& lines) {
+  std::vector<Entry> best = InsertedOneByOne({}, lines);
+  best.resize(std::min<std::size_t>(best.size(), 10));
+  return best;
+}
+
 // Scores of the table's own entries, so that lines tie with them.
 const std::vector<Entry> TableEntries = {{5, "t5"}, {1000, "t1000"}, {5, "t5b"}, {0, "t0"}};
 
@@ -178,25 +185,33 @@ TEST_F(RecordFile, LoadingPlacesEntriesAsAWalkFromTheTopWould) {
       records::RecordTable table = MakeTable(start.placeholders, start.added);
       const std::vector<Entry> before = Entries(table);
       EXPECT_TRUE(Load(table));
-      EXPECT_EQ(Entries(table), InsertedOneByOne(before, lines));
+      const std::vector<Entry> walked = InsertedOneByOne(before, lines);
+      const std::vector<Entry> shown = Entries(table);
+      ASSERT_GE(shown.size(), std::min<std::size_t>(walked.size(), 10));
+      EXPECT_EQ(std::vector<Entry>(shown.begin(),
+                                   shown.begin() + std::min<std::size_t>(shown.size(), 10)),
+                std::vector<Entry>(walked.begin(),
+                                   walked.begin() + std::min<std::size_t>(walked.size(), 10)));
+      // Only the file's ten best stay, placed as the walk placed them.
+      EXPECT_EQ(shown, InsertedOneByOne(before, TenBest(lines)));
       Destroy(table);
     }
   }
 }
 
-// Every heap budget in steps of 8 bytes (every block's size is a multiple of 8),
-// whether it runs out for an entry or for the lines being sorted: the lines read before it ran out
-// are merged as one by one, the status is false, and the table's entries are all that is left on
-// the heap.
-TEST_F(RecordFile, HeapRunningOutKeepsTheLinesReadSoFar) {
+// Every heap budget in steps of 8 bytes (every block's size is a multiple of 8): the best
+// lines made before it ran out are in the table as the walk places them, the status is false,
+// and the table's entries are all that is left on the heap. Room for ten entries is enough,
+// whatever the file's length.
+TEST_F(RecordFile, HeapRunningOutKeepsTheBestLinesMadeSoFar) {
   std::mt19937 random(11);
   std::vector<Entry> lines;
   for (int line = 0; line < 150; ++line) {
     lines.push_back({static_cast<std::uint16_t>(random() % 4), "n" + std::to_string(line)});
   }
   WriteFile(FileName, FileOf(lines));
+  const std::vector<Entry> best = TenBest(lines);
   const std::size_t entryBytes = EntryBytes();
-  std::size_t kept = 0;
   std::size_t room = 0;
   for (;; room += 8) {
     records::RecordTable table = MakeTable(true, TableEntries);
@@ -205,20 +220,16 @@ TEST_F(RecordFile, HeapRunningOutKeepsTheLinesReadSoFar) {
     platform::core::SetHeapBudget(inUse + room);
     const bool status = Load(table);
     platform::core::SetHeapBudget(SIZE_MAX);
-    const std::vector<Entry> after = Entries(table);
-    const std::size_t read = after.size() - before.size();
-    ASSERT_GE(read, kept) << "with room for " << room << " bytes";
-    ASSERT_EQ(status, read == lines.size()) << "with room for " << room << " bytes";
-    ASSERT_EQ(after, InsertedOneByOne(before, {lines.begin(), lines.begin() + read}))
+    const std::size_t made = std::min(room / entryBytes, best.size());
+    ASSERT_EQ(status, made == best.size()) << "with room for " << room << " bytes";
+    ASSERT_EQ(Entries(table), InsertedOneByOne(before, {best.begin(), best.begin() + made}))
         << "with room for " << room << " bytes";
-    ASSERT_EQ(sim::HeapBytesInUse(), inUse + read * entryBytes)
+    ASSERT_EQ(sim::HeapBytesInUse(), inUse + made * entryBytes)
         << "with room for " << room << " bytes";
-    kept = read;
     Destroy(table);
     if (status) break;
   }
-  // Room for every entry alone is not enough: the lines being sorted take room too.
-  EXPECT_GT(room, lines.size() * entryBytes);
+  EXPECT_EQ(room, 10 * entryBytes);
 }
 
 TEST_F(RecordFile, SavingWritesTheFirstTenEntries) {

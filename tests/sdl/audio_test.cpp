@@ -53,14 +53,26 @@ class SdlAudio : public sdl_testing::DummyDisplay {
   }
 };
 
-TEST_F(SdlAudio, ClosedInASilenceAndOpenedAgainByThePlayer) {
-  for (const SDL_Event& input : {sdl_testing::Motion(20, 30), sdl_testing::KeyDown(SDLK_a),
-                                 sdl_testing::Button(SDL_BUTTON_LEFT, true)}) {
-    SCOPED_TRACE(input.type);
+TEST_F(SdlAudio, ClosedInASilenceAndOpenedAgainByAKeyOrAClickNotByMotion) {
+  struct Case {
+    SDL_Event input;
+    bool opens;
+  };
+  const Case cases[] = {{sdl_testing::KeyDown(SDLK_a), true},
+                        {sdl_testing::Button(SDL_BUTTON_LEFT, true), true},
+                        {sdl_testing::Motion(20, 30), false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input.type);
     ASSERT_NO_FATAL_FAILURE(LeaveItInASilence());
-    sdl_testing::Push(input);
+    sdl_testing::Push(c.input);
     platform::device::PollInput();
-    EXPECT_TRUE(DeviceComes(true));
+    if (c.opens) {
+      EXPECT_TRUE(DeviceComes(true));
+    } else {
+      // Long enough for the worker to have opened it, were it asked to.
+      platform::Delay(300);
+      EXPECT_FALSE(audio::DeviceOpen());
+    }
   }
 }
 

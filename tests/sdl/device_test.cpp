@@ -109,6 +109,30 @@ TEST_F(SdlDevice, PointerIsDrawnOverThePictureNotIntoIt) {
   EXPECT_EQ(At(pixels, 101, 205), 0xFF000000u);
 }
 
+// A frame draws again only where the picture or the arrow changed: what it leaves on the window
+// is what a whole frame would show, with no trace of the arrow where it was.
+TEST_F(SdlDevice, AFrameOfAMovedArrowOrAChangedPixelLeavesWhatAWholeFrameShows) {
+  ASSERT_TRUE(platform::SetVideoMode(platform::kGraphicsMode));
+  platform::MouseReset();
+  platform::ShowMouse(true);
+  for (int x = 0; x < kWidth; x += 3) platform::PlotPixel(x, 200, 14);
+  struct Step {
+    int pointer_x, pointer_y;
+    int pixel_x = -1;  // a pixel plotted too; -1 for none
+    int pixel_y = -1;
+  };
+  const Step steps[] = {{100, 190}, {103, 192},       {140, 150, 300, 300}, {141, 150},
+                        {600, 460}, {0, 0, 639, 479}, {5, 195, 6, 196}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(testing::Message() << "arrow at " << step.pointer_x << ", " << step.pointer_y);
+    Push(Motion(step.pointer_x, step.pointer_y));
+    if (step.pixel_x >= 0) platform::PlotPixel(step.pixel_x, step.pixel_y, 12);
+    const auto shown = Shown();
+    platform::sdl::window::Invalidate();
+    ASSERT_EQ(shown, Shown());
+  }
+}
+
 // Between two readings of the mouse no frame is shown, or the tick's next wait would start
 // late; the short Delays between the readings show it instead.
 TEST_F(SdlDevice, FramesAreShownInTheDelaysBetweenMouseReadingsNotInThem) {
