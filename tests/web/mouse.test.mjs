@@ -26,6 +26,6 @@ test("with the page's setting on, 12 quick clicks on enemies score at least 10",
   await reachMenu(page);
   await page.keyboard.press("j");
   const { taps, total } = await tapEnemies(page, 12, clickAt);
-  assert.equal(taps, 12, "the board showed too few enemies to aim at");
+  assert.equal(taps, 12, `only ${taps} taps came while their enemy stood on its square`);
   assert.ok(total >= 10, `12 clicks on enemies scored ${total}`);
 });

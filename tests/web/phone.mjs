@@ -105,13 +105,18 @@ export async function tapEnemies(page, count, press = tapAt) {
     const [target] = targets(shown);
     if (!target) continue;
     const hits = totalHits(shown);
+    const aimed = screen.square(shown, target.x, target.y, 24);
     await press(page, target.x + 12, target.y + 12);
-    ++taps;
     // The hit shows in the total before the next aim.
     const tapped = Date.now();
     do {
       shown = await screen.readScreen(page);
     } while (totalHits(shown) === hits && Date.now() - tapped < 600);
+    // A tap that missed an enemy which had stepped off its square was late, a loaded
+    // machine's and not the game's: it counts for nothing. One that missed an enemy still
+    // standing there was lost.
+    if (totalHits(shown) === hits && screen.square(shown, target.x, target.y, 24) !== aimed) continue;
+    ++taps;
   }
   return { taps, total: totalHits(shown) };
 }

@@ -64,7 +64,7 @@ describe("the browser build on a phone", () => {
     await tapToMenu(page);
     await tapCap(page, "J");
     const { taps, total } = await tapEnemies(page, 12);
-    assert.equal(taps, 12, "the board showed too few enemies to aim at");
+    assert.equal(taps, 12, `only ${taps} taps came while their enemy stood on its square`);
     assert.ok(total >= 10, `12 taps on enemies scored ${total}`);
   });
 
