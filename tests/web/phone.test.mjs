@@ -4,7 +4,7 @@
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { launch, serve } from "./harness.mjs";
-import { kTimeoutMs, site, waitForPicture, waitForText } from "./play.mjs";
+import { kTimeoutMs, site, waitForPicture, waitForScreen, waitForText } from "./play.mjs";
 import * as screen from "./screen.mjs";
 import {
   font, openPhone, phones, sleep, tapAt, tapCap, tapEnemies, tapToMenu, waitForEnemy,
@@ -92,7 +92,8 @@ describe("the browser build on a phone", () => {
 
     await tapAt(page, 320, 440);
     await page.waitForFunction((waits) => window.waitsEnded > waits, { timeout: kTimeoutMs }, hidden.waits);
-    assert.ok(!showsPauseSign(await screen.readScreen(page)), "the pause sign stays after the tap");
+    // The picture without it comes with the next frame, a moment after the game goes on.
+    await waitForScreen(page, "the game without the pause sign after the tap", (shown) => !showsPauseSign(shown));
     const after = await tapEnemies(page, 3);
     assert.ok(after.total > total, "the tap that ended the pause left the game stopped");
     await page.waitForFunction(() => Module.audioContext.state === "running", { timeout: kTimeoutMs });
