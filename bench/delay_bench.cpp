@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/core/core.h"
-#include "platform/device.h"
+#include "platform/core/device.h"
 #include "platform/screen.h"
 #include "platform/sdl/headless.h"
 #include "platform/system.h"

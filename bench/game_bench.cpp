@@ -9,7 +9,7 @@
 
 #include "decorations/adornos.h"
 #include "platform/core/core.h"
-#include "platform/device.h"
+#include "platform/core/device.h"
 #include "platform/sdl/headless.h"
 
 namespace {

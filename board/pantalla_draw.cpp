@@ -79,9 +79,7 @@ void WriteLine(std::uint16_t row, std::string_view text) {
 // The first key pressed answers; only X (either case) stands for girls.
 bool AnswerIsGirls() {
   platform::DiscardInputLine();
-  char key = platform::ReadKey();
-  if (key >= 'a' && key <= 'z') key = static_cast<char>(key - 'a' + 'A');
-  return key == 'X';
+  return cp437::UpperCase(platform::ReadKey()) == 'X';
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "dist/icon_pixels.h"
 #include "enemies/sprites.h"
+#include "platform/core/icon.h"
 
 namespace {
 
@@ -29,9 +29,10 @@ bool WriteRgbaPng(const char* path, const std::vector<std::uint8_t>& rgba, int s
 
 int main(int argc, char** argv) {
   const int size = argc == 3 ? std::atoi(argv[1]) : 0;
-  if (size < icon::kSpriteSide || size > 1024) {
+  if (size < platform::core::icon::kSpriteSide || size > 1024) {
     std::fputs("usage: zurpiloneros_icon SIZE FILE.png   (SIZE from 24 to 1024 pixels)\n", stderr);
     return 2;
   }
-  return WriteRgbaPng(argv[2], icon::Icon(enemigo::EnemySprite, size), size) ? 0 : 1;
+  return WriteRgbaPng(argv[2], platform::core::icon::Icon(enemigo::EnemySprite, size), size) ? 0
+                                                                                             : 1;
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 
+#include "platform/cp437.h"
 #include "platform/system.h"
 
 namespace musica {
@@ -26,7 +27,6 @@ namespace {
 // CreateMelody asks for room for a note before it allocates the record.
 static_assert(sizeof(MelodyRecord) <= sizeof(Note));
 
-constexpr char kEndOfText = 0x1A;
 constexpr std::size_t kCodeLength = 5;
 using NoteCode = std::array<char, kCodeLength>;
 
@@ -51,9 +51,6 @@ bool IsDigit(char c) {
 std::uint16_t DigitValue(char c) {
   return static_cast<std::uint16_t>(c - '0');
 }
-char UpperCase(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 // Nothing for a letter outside A..H or a sharp that the table doesn't hold.
 std::optional<std::uint16_t> BaseFrequency(char letter, bool sharp) {
@@ -71,7 +68,7 @@ bool DecodeNote(const NoteCode& code, Note& note) {
   note.duration = static_cast<std::uint16_t>(1000 / value);
   note.multiplier = DigitValue(code[4]);
   // Without a frequency of its own the note keeps the one decoded before it.
-  if (const auto base = BaseFrequency(UpperCase(code[3]), code[2] != '_')) {
+  if (const auto base = BaseFrequency(cp437::UpperCase(code[3]), code[2] != '_')) {
     note.baseFrequency = *base;
   }
   return true;
@@ -114,7 +111,7 @@ void ReadNotes(platform::File& file, MelodyRecord& melody) {
   Note* last = LastNote(melody);
   for (;;) {
     const char first = platform::FileReadChar(file);
-    if (first == kEndOfText || first == '\r') return;
+    if (first == platform::kEndOfText || first == '\r') return;
     if (IsBlank(first)) continue;
     NoteCode code;
     if (!ReadCode(file, first, code)) return;

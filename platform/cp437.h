@@ -72,6 +72,11 @@ constexpr char32_t DecodeUtf8(std::string_view text, std::size_t& i) {
   return c;
 }
 
+// a..z as A..Z; every other byte as it is, the code page's own letters (ñ, é) too.
+constexpr char UpperCase(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 // UTF-8 text to CP437 bytes; characters the code page lacks are dropped.
 std::string FromUtf8(std::string_view utf8);
 // CP437 bytes to UTF-8, each byte as the glyph it shows (control codes kept as they are).

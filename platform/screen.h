@@ -9,8 +9,11 @@ namespace platform {
 
 inline constexpr std::uint16_t kScreenWidth = 640;
 inline constexpr std::uint16_t kScreenHeight = 480;
-inline constexpr std::uint16_t kTextRows = 30;  // of the graphics screen, 8 x 16 cells
-inline constexpr std::uint16_t kTextColumns = 80;
+// A character's cell in the font, of the graphics screen and the console alike.
+inline constexpr std::uint16_t kCellWidth = 8;
+inline constexpr std::uint16_t kCellHeight = 16;
+inline constexpr std::uint16_t kTextRows = kScreenHeight / kCellHeight;  // of the graphics screen
+inline constexpr std::uint16_t kTextColumns = kScreenWidth / kCellWidth;
 
 inline constexpr std::uint16_t kGraphicsMode = 0x12;   // 640 x 480, 16 colours
 inline constexpr std::uint16_t kStartupMode = 0xFFFF;  // the mode found at start

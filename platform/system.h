@@ -73,12 +73,15 @@ void UnlockFile(std::string_view name);
 // The handle becomes nullptr.
 void CloseFile(File*& file);
 
+// The byte that ends a text (Ctrl+Z), as the text readers below read it.
+inline constexpr char kEndOfText = 26;
+
 // The bytes delivered; fewer than asked only at the end of the file.
 std::size_t FileReadBytes(File& file, std::span<std::uint8_t> buffer);
-// The text readers below end a text at its first byte 26 as at the end of the file:
+// The text readers below end a text at its first kEndOfText as at the end of the file:
 // nothing behind it is read. FileReadBytes reads every byte.
 
-// The next byte; at the end of the text 26, and the end flag is set.
+// The next byte; at the end of the text kEndOfText, and the end flag is set.
 char FileReadChar(File& file);
 // The end flag: a read has met the end of the file or of its text.
 bool FileAtEnd(const File& file);

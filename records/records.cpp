@@ -28,9 +28,6 @@ namespace {
 
 constexpr auto PlaceholderName = CP437("Aquí podrías estar tú.");
 
-// What FileReadChar gives at the end of the text.
-constexpr char EndOfText = 26;
-
 bool RoomForRecord() {
   return platform::HeapHasRoom(sizeof(RecordEntry));
 }
@@ -92,7 +89,7 @@ char ReadScore(platform::File& file, char first, std::uint16_t& score) {
   char c = first == '+' || first == '-' ? platform::FileReadChar(file) : first;
   bool inDigits = true;
   score = 0;
-  for (; !IsBlank(c) && c != EndOfText; c = platform::FileReadChar(file)) {
+  for (; !IsBlank(c) && c != platform::kEndOfText; c = platform::FileReadChar(file)) {
     inDigits = inDigits && c >= '0' && c <= '9';
     if (inDigits) score = static_cast<std::uint16_t>(score * 10 + (c - '0'));
   }
@@ -102,7 +99,7 @@ char ReadScore(platform::File& file, char first, std::uint16_t& score) {
 // The rest of the line, CRs dropped; what goes past NameLength is skipped with the line.
 void ReadName(platform::File& file, RecordEntry& entry) {
   std::size_t length = 0;
-  for (char c = platform::FileReadChar(file); c != '\n' && c != EndOfText;
+  for (char c = platform::FileReadChar(file); c != '\n' && c != platform::kEndOfText;
        c = platform::FileReadChar(file)) {
     if (c != '\r' && length < NameLength) entry.name[length++] = c;
   }
@@ -155,7 +152,7 @@ void KeepFromTable(BestTen& best, const RecordEntry* table, Origin origin) {
 void KeepFromFile(BestTen& best, std::string_view fileName) {
   if (!RecordFileExists(fileName)) return;
   platform::File* file = platform::OpenFile(fileName);
-  for (char first = SkipBlanks(*file); first != EndOfText; first = SkipBlanks(*file)) {
+  for (char first = SkipBlanks(*file); first != platform::kEndOfText; first = SkipBlanks(*file)) {
     RecordEntry entry{};
     ReadEntry(*file, first, entry);
     Keep(best, entry);

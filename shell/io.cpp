@@ -2,6 +2,7 @@
 #include <array>
 #include <charconv>
 
+#include "platform/cp437.h"
 #include "platform/screen.h"
 #include "shell/shell.h"
 
@@ -11,16 +12,12 @@ void HideMouseOverBoard() {
   platform::HideMouseIn(ctes::BoardX, ctes::BoardY, BoardRight, BoardBottom);
 }
 
-char UpperCase(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 char PollKey() {
   if (!platform::KeyPressed()) return '\0';
   char c = platform::ReadKey();
   if (c == '\0') c = platform::ReadKey();  // an extended key counts as its second code
   platform::DiscardInputLine();
-  return UpperCase(c);
+  return cp437::UpperCase(c);
 }
 
 void WaitKey() {

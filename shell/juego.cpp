@@ -1,8 +1,8 @@
 // juego.cpp -- the main procedure: start-up, the main menu, shutdown and quitting from the window
-#include "shell/juego.h"
-
 #include "decorations/adornos.h"
+#include "enemies/sprites.h"
 #include "platform/cp437.h"
+#include "platform/program.h"
 #include "platform/screen.h"
 #include "platform/system.h"
 #include "shell/shell.h"
@@ -110,7 +110,7 @@ char MainMenu() {
   if (!adornos::ShowPicture("menu.rle")) return 'J';
   for (;;) {  // polls without pause: the platform's KeyPressed does not spin
     char c = PollKey();
-    if (c == 'O') c = UpperCase(platform::ReadKey());  // the key after 'O' takes its place
+    if (c == 'O') c = cp437::UpperCase(platform::ReadKey());  // the key after 'O' takes its place
     if (IsMenuKey(c)) {
       platform::DiscardInputLine();
       return c;
@@ -191,13 +191,18 @@ int MainProcedure() {
 }
 
 }  // namespace
+}  // namespace juego
 
-int Program() {
+// Initialises every module in import order, then runs the main procedure: 0 after Escape in
+// the menu, 1 when the start-up failed.
+int platform::Game() {
   // ctes, retardo, records, musica, fichgraf and adornos have nothing to initialise.
   pantalla::Init();
   enemigo::Init();
-  Init();
-  return MainProcedure();
+  juego::Init();
+  return juego::MainProcedure();
 }
 
-}  // namespace juego
+std::span<const std::uint16_t, 24 * 24> platform::GameIcon() {
+  return enemigo::EnemySprite;
+}

@@ -31,8 +31,6 @@ void HideMouseOverBoard();
 char PollKey();
 // Waits for a key and drops it.
 void WaitKey();
-// a..z to A..Z; every other character stays as it is.
-char UpperCase(char c);
 // Writes the text from the cell (row, column) in that colour; the colour stays in force.
 void TextAt(std::string_view text, std::uint16_t row, std::uint16_t column, std::uint16_t colour);
 // The value in decimal, without leading zeros, as TextAt writes it.

@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "platform/core/core.h"
+#include "platform/core/device.h"
 #include "platform/core/internal.h"
-#include "platform/device.h"
 #include "platform/system.h"
 
 namespace platform {

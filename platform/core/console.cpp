@@ -3,9 +3,9 @@
 #include <array>
 
 #include "platform/core/core.h"
+#include "platform/core/device.h"
 #include "platform/core/internal.h"
 #include "platform/core/teletype.h"
-#include "platform/device.h"
 #include "platform/screen.h"
 
 namespace platform {

@@ -13,8 +13,6 @@
 namespace platform::core::display {
 namespace {
 
-constexpr int kCellWidth = 8;
-constexpr int kCellHeight = 16;
 // The 80 x 25 console is 640 x 400: centred, with black bars above and below.
 constexpr int kConsoleTop = (kHeight - kConsoleRows * kCellHeight) / 2;
 constexpr int kCursorFirstLine = 13;  // the VGA's underline cursor

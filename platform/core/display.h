@@ -8,10 +8,13 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/core/picture.h"
+#include "platform/screen.h"
+
 namespace platform::core::display {
 
-inline constexpr int kWidth = 640;
-inline constexpr int kHeight = 480;
+inline constexpr int kWidth = kScreenWidth;
+inline constexpr int kHeight = kScreenHeight;
 // Frames are shown at most this often.
 inline constexpr std::uint64_t kFrameUs = 16'667;
 // Half a period of the console cursor's blink.
@@ -19,6 +22,22 @@ inline constexpr std::uint64_t kBlinkUs = 133'000;
 
 // The 16 colours as 32-bit pixels, by colour index.
 using Palette = std::array<std::uint32_t, 16>;
+
+// How a device's 32-bit pixels hold a colour: 0xAARRGGBB (SDL's ARGB8888), or 0xAABBGGRR (a
+// canvas's RGBA bytes read as little-endian words).
+enum class PixelOrder { kArgb, kAbgr };
+
+// The palette's colours as opaque pixels in that order.
+constexpr Palette PackedPalette(PixelOrder order) {
+  Palette packed{};
+  for (std::size_t i = 0; i < packed.size(); ++i) {
+    const picture::Rgb c = picture::kPalette[i];
+    const std::uint32_t first = order == PixelOrder::kArgb ? c.r : c.b;
+    const std::uint32_t last = order == PixelOrder::kArgb ? c.b : c.r;
+    packed[i] = 0xFF000000u | first << 16 | std::uint32_t{c.g} << 8 | last;
+  }
+  return packed;
+}
 
 // What a frame shows; a new one is drawn when this changes.
 struct Frame {

@@ -5,6 +5,7 @@
 
 #include "platform/core/internal.h"
 #include "platform/screen.h"
+#include "platform/system.h"
 
 namespace platform {
 namespace {
@@ -93,7 +94,7 @@ void DiscardInputLine() {
 namespace core {
 
 bool IsWordSeparator(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == 26;
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == kEndOfText;
 }
 
 std::uint16_t WordToNumber(std::string_view word) {

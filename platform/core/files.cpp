@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "platform/core/core.h"
+#include "platform/core/device.h"
 #include "platform/core/internal.h"
 #include "platform/core/temporaries.h"
-#include "platform/device.h"
 #include "platform/system.h"
 
 namespace platform {
@@ -108,8 +108,6 @@ bool Refill(File& file) {
   if (count == 0) file.at_end = true;
   return count > 0;
 }
-
-constexpr std::uint8_t kEndOfText = 26;
 
 // The next byte of the text without taking it, or -1 at its end (the end flag is then
 // set). A byte 26 ends a text as the end of the file does: nothing behind it is read.
@@ -379,7 +377,7 @@ std::size_t FileReadBytes(File& file, std::span<std::uint8_t> buffer) {
 
 char FileReadChar(File& file) {
   const int byte = NextByte(file);
-  return byte < 0 ? static_cast<char>(kEndOfText) : static_cast<char>(byte);
+  return byte < 0 ? kEndOfText : static_cast<char>(byte);
 }
 
 bool FileAtEnd(const File& file) {

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "platform/core/core.h"
+#include "platform/core/device.h"
 #include "platform/core/internal.h"
-#include "platform/device.h"
 #include "platform/screen.h"
 
 namespace platform {

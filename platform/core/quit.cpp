@@ -3,9 +3,9 @@
 #include <string>
 
 #include "platform/core/core.h"
+#include "platform/core/device.h"
 #include "platform/core/internal.h"
 #include "platform/cp437.h"
-#include "platform/device.h"
 #include "platform/screen.h"
 #include "platform/system.h"
 

@@ -6,10 +6,10 @@
 #include <utility>
 
 #include "platform/core/core.h"
+#include "platform/core/device.h"
 #include "platform/core/font.h"
 #include "platform/core/internal.h"
 #include "platform/core/teletype.h"
-#include "platform/device.h"
 #include "platform/screen.h"
 
 namespace platform {
@@ -17,8 +17,6 @@ namespace {
 
 constexpr int kWidth = kScreenWidth;
 constexpr int kHeight = kScreenHeight;
-constexpr int kCellWidth = 8;
-constexpr int kCellHeight = 16;
 constexpr std::uint16_t kDefaultTextColour = 7;
 
 struct ScreenState {

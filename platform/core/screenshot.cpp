@@ -8,8 +8,6 @@
 namespace platform::core {
 namespace {
 
-constexpr int kCellWidth = 8;
-constexpr int kCellHeight = 16;
 constexpr int kConsoleTop = (kScreenHeight - kConsoleRows * kCellHeight) / 2;
 constexpr std::uint8_t kConsoleInk = 7;
 

@@ -3,9 +3,9 @@
 // Apart from the rest of the core: it needs libpng, which the browser build has not.
 #include <cstdio>
 
+#include "platform/core/picture.h"
 #include "platform/core/screenshot.h"
 #include "platform/screen.h"
-#include "tools/picture/picture.h"
 
 namespace platform::core {
 namespace {

@@ -1,7 +1,7 @@
 // time.cpp -- Delay, Beep and the time of day over the device's monotonic clock
 #include "platform/core/core.h"
+#include "platform/core/device.h"
 #include "platform/core/internal.h"
-#include "platform/device.h"
 #include "platform/system.h"
 
 namespace platform {

@@ -24,16 +24,16 @@
 #include <string_view>
 #include <thread>
 
+#include "platform/core/speaker.h"
 #include "platform/sdl/audio_idle.h"
 #include "platform/sdl/clock.h"
-#include "platform/sdl/speaker.h"
 
 namespace platform::sdl::audio {
 namespace {
 
 struct Stream {
   std::mutex mutex;
-  std::optional<SpeakerStream> speaker;  // none: no sound for the run
+  std::optional<core::speaker::SpeakerStream> speaker;  // none: no sound for the run
 };
 
 // kNone: not started, or no device. The others as the worker makes them; only the worker

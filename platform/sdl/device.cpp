@@ -2,7 +2,7 @@
 //
 // Everything starts on the first call, so the game's main knows nothing of SDL. With
 // no display the console falls back to the terminal.
-#include "platform/device.h"
+#include "platform/core/device.h"
 
 #include <SDL.h>
 #include <fcntl.h>
@@ -17,13 +17,13 @@
 #include <string_view>
 
 #include "platform/core/core.h"
+#include "platform/core/waiting.h"
 #include "platform/sdl/audio.h"
 #include "platform/sdl/clock.h"
 #include "platform/sdl/events.h"
 #include "platform/sdl/journal.h"
 #include "platform/sdl/options.h"
 #include "platform/sdl/terminal.h"
-#include "platform/sdl/waiting.h"
 #include "platform/sdl/window.h"
 #include "platform/sdl/x11.h"
 
@@ -32,8 +32,8 @@ namespace {
 
 namespace sdl = platform::sdl;
 using Kind = platform::core::journal::Kind;
-using sdl::kSignalCheckUs;
-using sdl::Waiting;
+using platform::core::waiting::kSignalCheckUs;
+using platform::core::waiting::Waiting;
 
 // Where the video driver can't wake a wait on events (the dummy driver), waits take events
 // this often: keys and the pointer stay fresh, and a signal is noticed soon.
@@ -49,7 +49,7 @@ bool windowed = false;
 bool display_lost = false;
 bool events_wake = false;
 std::uint64_t last_service = 0;
-sdl::WaitHistory history;
+platform::core::waiting::WaitHistory history;
 
 void Shutdown() {
   sdl::journal::Close();
@@ -175,7 +175,7 @@ std::uint64_t NextWake(std::uint64_t now, const Waiting& wait, bool input) {
     const std::uint64_t frame = due == std::numeric_limits<std::uint64_t>::max()
                                     ? due
                                     : now + (std::max(due, elapsed) - elapsed);
-    if (sdl::RoomToPresent(frame, wait)) wake = std::min(wake, frame);
+    if (platform::core::waiting::RoomToPresent(frame, wait)) wake = std::min(wake, frame);
   }
   return wake;
 }
@@ -205,22 +205,24 @@ bool SleepUntil(std::uint64_t now, std::uint64_t wake, const Waiting& wait) {
 void Wait(std::uint64_t deadline, bool for_input) {
   Start();
   const std::uint64_t start = sdl::clock::Now();
-  const Waiting wait = sdl::PlanWait(history, start, deadline, for_input, events_wake);
+  const Waiting wait =
+      platform::core::waiting::PlanWait(history, start, deadline, for_input, events_wake);
   bool fresh = start - last_service < kFreshInputUs;
   // Input taken this recently is still fresh: a wait for it sleeps first, a timed wait only
   // shows what is due.
-  if (fresh && !for_input) Service(sdl::RoomToPresent(start, wait), false);
+  if (fresh && !for_input) Service(platform::core::waiting::RoomToPresent(start, wait), false);
   bool input = false;
   for (;;) {
-    if (!fresh) input = Service(sdl::RoomToPresent(sdl::clock::Now(), wait)) || input;
+    if (!fresh)
+      input = Service(platform::core::waiting::RoomToPresent(sdl::clock::Now(), wait)) || input;
     fresh = false;
     if (input && for_input) return;
     const std::uint64_t now = sdl::clock::Now();
-    if (sdl::Over(now, wait, input)) return;
+    if (platform::core::waiting::Over(now, wait, input)) return;
     input = SleepUntil(now, NextWake(now, wait, input), wait) || input;
     if (input && for_input) return;
     // A timed wait ends right when it is over: the next platform call takes the input.
-    if (!for_input && sdl::Over(sdl::clock::Now(), wait, input)) return;
+    if (!for_input && platform::core::waiting::Over(sdl::clock::Now(), wait, input)) return;
   }
 }
 

@@ -7,14 +7,11 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/keys.h"
+
 namespace platform::sdl {
 
-// A key as the BIOS gives it: ascii 0 or 224 marks an extended key and its scan code.
-struct DosKey {
-  std::uint8_t ascii;
-  std::uint8_t scan;
-  bool operator==(const DosKey&) const = default;
-};
+using core::keys::DosKey;
 
 // The code of a key press that types no text (Enter, arrows, F1, Ctrl+A, Alt+X),
 // or nothing when the key types text or has no code.

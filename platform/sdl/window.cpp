@@ -5,15 +5,14 @@
 #include <array>
 #include <cstddef>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "dist/icon_pixels.h"
 #include "platform/core/core.h"
 #include "platform/core/display.h"
-#include "platform/core/font.h"
 #include "platform/sdl/audio.h"
 #include "platform/sdl/clock.h"
 #include "platform/sdl/layout.h"
@@ -21,7 +20,6 @@
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/sharp.h"
 #include "platform/sdl/x11.h"
-#include "tools/picture/picture.h"
 
 namespace platform::sdl::window {
 namespace {
@@ -34,15 +32,7 @@ using display::kWidth;
 // Room for the title bar when choosing the first window size.
 constexpr int kDecorationAllowance = 48;
 
-// The standard VGA palette, as 0xAARRGGBB.
-constexpr display::Palette kPalette = [] {
-  display::Palette argb{};
-  for (std::size_t i = 0; i < argb.size(); ++i) {
-    const picture::Rgb c = picture::kPalette[i];
-    argb[i] = 0xFF000000u | std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b;
-  }
-  return argb;
-}();
+constexpr display::Palette kPalette = display::PackedPalette(display::PixelOrder::kArgb);
 constexpr std::uint32_t kBlack = kPalette[0];
 constexpr std::uint32_t kWhite = kPalette[15];
 constexpr std::uint32_t kClear = 0x00000000;
@@ -78,6 +68,7 @@ struct Window {
   std::uint64_t last_present = 0;
   bool held = false;  // the system's pointer is held on held_points
   core::PointerArea held_points;
+  std::optional<core::icon::Sprite> icon;
 };
 
 Window state;
@@ -166,28 +157,16 @@ std::string OwnTitleNote() {
   return audio::Muted() ? "sin sonido" : "";
 }
 
-constexpr std::string_view kPauseText = "PAUSA";
-constexpr int kGlyphWidth = 8;
-constexpr int kGlyphHeight = 16;
-constexpr int kPauseBorder = 4;  // pixels of dark box around the letters
-
-// The pause sign: the word in the VGA font, white on a dark box.
+// The pause sign: white letters on a see-through dark box.
 SDL_Texture* PauseTexture() {
-  constexpr int width = static_cast<int>(kPauseText.size()) * kGlyphWidth + 2 * kPauseBorder;
-  constexpr int height = kGlyphHeight + 2 * kPauseBorder;
-  std::array<std::uint32_t, width * height> pixels;
-  pixels.fill(0xC0000000u);
-  for (std::size_t i = 0; i < kPauseText.size(); ++i) {
-    const auto& glyph = kFont[static_cast<std::uint8_t>(kPauseText[i])];
-    for (int row = 0; row < kGlyphHeight; ++row) {
-      for (int bit = 0; bit < kGlyphWidth; ++bit) {
-        if ((glyph[row] & (0x80 >> bit)) == 0) continue;
-        const int x = kPauseBorder + static_cast<int>(i) * kGlyphWidth + bit;
-        pixels[static_cast<std::size_t>((kPauseBorder + row) * width + x)] = kWhite;
-      }
-    }
+  constexpr int width = display::kPauseSignWidth;
+  std::array<std::uint32_t, width * display::kPauseSignHeight> pixels;
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    const int x = static_cast<int>(i) % width;
+    const int y = static_cast<int>(i) / width;
+    pixels[i] = display::PauseSignLetter(x, y) ? kWhite : 0xC0000000u;
   }
-  return OverlayTexture(pixels.data(), width, height);
+  return OverlayTexture(pixels.data(), width, display::kPauseSignHeight);
 }
 
 // Drivers whose cursor the window system draws: moving it shows no frame of ours.
@@ -216,10 +195,11 @@ SDL_Cursor* SystemCursor(int multiple) {
   return state.cursor;
 }
 
-// The window's icon is the one the desktop's files have.
-void SetIcon() {
+// The window's icon is drawn as the desktop's files are.
+void ShowIcon() {
   constexpr int kIconSize = 48;
-  std::vector<std::uint8_t> rgba = icon::Icon(enemigo::EnemySprite, kIconSize);
+  if (!state.icon) return;
+  std::vector<std::uint8_t> rgba = core::icon::Icon(*state.icon, kIconSize);
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), kIconSize, kIconSize, 32,
                                                             kIconSize * 4, SDL_PIXELFORMAT_RGBA32);
   if (surface == nullptr) return;
@@ -412,7 +392,7 @@ bool Open() {
     return false;
   }
   SDL_SetWindowMinimumSize(state.window, kWidth, kHeight);
-  SetIcon();
+  ShowIcon();
   if (settings.fullscreen && !x11::WindowManagerRuns(state.window)) {
     SDL_SetWindowFullscreen(state.window, 0);
     Cover(true);
@@ -432,6 +412,10 @@ void Close() {
   if (state.renderer) SDL_DestroyRenderer(state.renderer);
   if (state.window) SDL_DestroyWindow(state.window);
   state = Window{};
+}
+
+void SetIcon(core::icon::Sprite sprite) {
+  state.icon = sprite;
 }
 
 SDL_Window* Handle() {

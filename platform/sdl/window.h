@@ -6,7 +6,13 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/core/icon.h"
+
 namespace platform::sdl::window {
+
+// The sprite the window shows as its icon, drawn as the desktop's icon files are; before Open.
+// Without one the window has the system's icon.
+void SetIcon(core::icon::Sprite sprite);
 
 // Opens the window showing the console; false (SDL_GetError says why) without a display.
 bool Open();

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/core/core.h"
-#include "platform/device.h"
+#include "platform/core/device.h"
 #include "platform/sim/machine.h"
 #include "platform/sim/replay_device.h"
 

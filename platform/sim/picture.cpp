@@ -3,15 +3,16 @@
 #include <vector>
 
 #include "platform/core/font.h"
+#include "platform/core/picture.h"
 #include "platform/core/screenshot.h"
 #include "platform/sim/sim.h"
-#include "tools/picture/picture.h"
 
 namespace sim {
 namespace {
 
-constexpr int kCellWidth = 8;
-constexpr int kCellHeight = 16;
+using platform::kCellHeight;
+using platform::kCellWidth;
+
 bool GlyphPixel(char c, int x, int y) {
   return (platform::kFont[static_cast<std::uint8_t>(c)][y] & (0x80 >> x)) != 0;
 }

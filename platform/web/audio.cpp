@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/sdl/speaker.h"
+#include "platform/core/speaker.h"
 #include "platform/web/browser.h"
 
 namespace platform::web::audio {
@@ -30,7 +30,7 @@ constexpr std::uint64_t kTailUs = 50'000;
 constexpr std::uint64_t kRestAfterUs = 1'000'000;
 
 struct Output {
-  std::optional<sdl::SpeakerStream> stream;
+  std::optional<platform::core::speaker::SpeakerStream> stream;
   int sample_rate = 0;
   bool sounding = false;
   double fed_until_us = 0;  // the clock time the last block was made at
@@ -55,7 +55,7 @@ void AddTone(std::uint16_t frequency, std::uint64_t start, std::uint64_t end) {
   if (!Ready()) return;
   output.stream->Add({frequency, start, end});
   browser::ReportTone(frequency, start, end);
-  if (frequency < sdl::kLowestAudibleFrequency || end <= start) return;
+  if (frequency < platform::core::speaker::kLowestAudibleFrequency || end <= start) return;
   if (!output.sounding) output.fed_until_us = static_cast<double>(start);
   output.sounding = true;
   if (output.resting) browser::RestSound(false);

@@ -9,7 +9,6 @@
 #include "platform/core/display.h"
 #include "platform/web/browser.h"
 #include "platform/web/pause.h"
-#include "tools/picture/picture.h"
 
 namespace platform::web::canvas {
 namespace {
@@ -17,15 +16,7 @@ namespace {
 namespace display = core::display;
 using display::Frame;
 
-// The standard VGA palette as the canvas's RGBA bytes, read as little-endian words.
-constexpr display::Palette kPalette = [] {
-  display::Palette abgr{};
-  for (std::size_t i = 0; i < abgr.size(); ++i) {
-    const picture::Rgb c = picture::kPalette[i];
-    abgr[i] = 0xFF000000u | std::uint32_t{c.b} << 16 | std::uint32_t{c.g} << 8 | c.r;
-  }
-  return abgr;
-}();
+constexpr display::Palette kPalette = display::PackedPalette(display::PixelOrder::kAbgr);
 
 struct Canvas {
   std::vector<std::uint32_t> pixels =

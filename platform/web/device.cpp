@@ -3,7 +3,7 @@
 // The game's blocking loops run unchanged: every wait gives the page control until its
 // deadline (the build makes the game's stack resumable). Everything starts on the first
 // call, so the game's main knows nothing of the browser.
-#include "platform/device.h"
+#include "platform/core/device.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,8 +15,8 @@
 #include <string>
 
 #include "platform/core/core.h"
+#include "platform/core/waiting.h"
 #include "platform/cp437.h"
-#include "platform/sdl/waiting.h"
 #include "platform/web/audio.h"
 #include "platform/web/browser.h"
 #include "platform/web/canvas.h"
@@ -39,7 +39,7 @@ constexpr double kLongestNapMs = 1000;
 // look for, and any input ends it at once.
 constexpr std::uint64_t kIdlePollUs = 1'000'000;
 
-sdl::WaitHistory history;
+platform::core::waiting::WaitHistory history;
 bool started = false;
 double zero_ms = 0;
 std::uint64_t time_of_day_at_zero = 0;
@@ -95,7 +95,8 @@ void Wait(std::uint64_t deadline, bool for_input) {
   if (web::input::HandlingEvent()) return;
   const std::uint64_t start = Clock();
   if (for_input) deadline = std::max(deadline, start + kIdlePollUs);
-  const sdl::Waiting wait = sdl::PlanWait(history, start, deadline, for_input, true);
+  const platform::core::waiting::Waiting wait =
+      platform::core::waiting::PlanWait(history, start, deadline, for_input, true);
   const bool slack = wait.latest > wait.deadline;
   bool input = false;
   for (;;) {
@@ -107,7 +108,7 @@ void Wait(std::uint64_t deadline, bool for_input) {
     input = web::input::TakeArrived() || input;
     if (input && for_input) return;
     const std::uint64_t now = Clock();
-    if (sdl::Over(now, wait, input)) return;
+    if (platform::core::waiting::Over(now, wait, input)) return;
     const std::uint64_t end = input || !slack ? wait.deadline : wait.latest;
     const std::uint64_t wake = NextWake(now, end);
     const bool precise = wake == wait.deadline && !for_input && !slack;

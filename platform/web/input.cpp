@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/core/core.h"
+#include "platform/core/display.h"
 #include "platform/web/browser.h"
 #include "platform/web/canvas.h"
 #include "platform/web/keymap.h"
@@ -18,8 +19,8 @@ namespace platform::web::input {
 namespace {
 
 constexpr const char* kCanvas = "#pantalla";
-constexpr int kWidth = 640;
-constexpr int kHeight = 480;
+using core::display::kHeight;
+using core::display::kWidth;
 // The buttons of a mouse event, as the DOM counts them.
 constexpr unsigned short kLeftButton = 1;
 constexpr unsigned short kRightButton = 2;

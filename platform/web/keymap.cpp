@@ -9,50 +9,33 @@
 namespace platform::web {
 namespace {
 
-constexpr std::uint8_t kExtended = 0;
-constexpr std::uint8_t kCursorBlock = 224;  // the separate cursor keys of the 101-key board
+using core::keys::Key;
 
 struct Entry {
   std::string_view key;
-  DosKey dos;
+  Key code;
 };
 
-// The same codes as the desktop window gives. F5 (reload), F11 (full screen) and F12
+// The same keys as the desktop window takes. F5 (reload), F11 (full screen) and F12
 // (developer tools) are left to the browser.
 constexpr std::array<Entry, 23> kKeys = {{
-    {"Enter", {13, 28}},
-    {"Backspace", {8, 14}},
-    {"Tab", {9, 15}},
-    {"Escape", {27, 1}},
-    {"ArrowUp", {kCursorBlock, 72}},
-    {"ArrowDown", {kCursorBlock, 80}},
-    {"ArrowLeft", {kCursorBlock, 75}},
-    {"ArrowRight", {kCursorBlock, 77}},
-    {"Home", {kCursorBlock, 71}},
-    {"End", {kCursorBlock, 79}},
-    {"PageUp", {kCursorBlock, 73}},
-    {"PageDown", {kCursorBlock, 81}},
-    {"Insert", {kCursorBlock, 82}},
-    {"Delete", {kCursorBlock, 83}},
-    {"F1", {kExtended, 59}},
-    {"F2", {kExtended, 60}},
-    {"F3", {kExtended, 61}},
-    {"F4", {kExtended, 62}},
-    {"F6", {kExtended, 64}},
-    {"F7", {kExtended, 65}},
-    {"F8", {kExtended, 66}},
-    {"F9", {kExtended, 67}},
-    {"F10", {kExtended, 68}},
+    {"Enter", Key::kEnter},    {"Backspace", Key::kBackspace},
+    {"Tab", Key::kTab},        {"Escape", Key::kEscape},
+    {"ArrowUp", Key::kUp},     {"ArrowDown", Key::kDown},
+    {"ArrowLeft", Key::kLeft}, {"ArrowRight", Key::kRight},
+    {"Home", Key::kHome},      {"End", Key::kEnd},
+    {"PageUp", Key::kPageUp},  {"PageDown", Key::kPageDown},
+    {"Insert", Key::kInsert},  {"Delete", Key::kDelete},
+    {"F1", Key::kF1},          {"F2", Key::kF2},
+    {"F3", Key::kF3},          {"F4", Key::kF4},
+    {"F6", Key::kF6},          {"F7", Key::kF7},
+    {"F8", Key::kF8},          {"F9", Key::kF9},
+    {"F10", Key::kF10},
 }};
 
-// The BIOS scan codes of the letters A to Z.
-constexpr std::array<std::uint8_t, 26> kLetterScans = {30, 48, 46, 32, 18, 33, 34, 35, 23,
-                                                       36, 37, 38, 50, 49, 24, 25, 16, 19,
-                                                       31, 20, 22, 47, 17, 45, 21, 44};
-
-std::optional<DosKey> Find(std::string_view key) {
+std::optional<Key> Find(std::string_view key) {
   for (const auto& entry : kKeys) {
-    if (entry.key == key) return entry.dos;
+    if (entry.key == key) return entry.code;
   }
   return std::nullopt;
 }
@@ -60,9 +43,9 @@ std::optional<DosKey> Find(std::string_view key) {
 // With Num Lock off the keypad moves the cursor, as the keypad of the old keyboard did.
 std::optional<DosKey> Keypad(const KeyPress& press) {
   if (!press.code.starts_with("Numpad")) return std::nullopt;
-  const auto code = Find(press.key);
-  if (!code || code->ascii != kCursorBlock) return code;
-  return DosKey{kExtended, code->scan};
+  const auto key = Find(press.key);
+  if (!key) return std::nullopt;
+  return core::keys::KeypadCodeOf(*key);
 }
 
 // Alt+letter is the letter's extended code; the physical key names the letter on any layout.
@@ -70,7 +53,7 @@ std::optional<DosKey> AltLetter(const KeyPress& press) {
   if (press.code.size() != 4 || !press.code.starts_with("Key")) return std::nullopt;
   const char letter = press.code[3];
   if (letter < 'A' || letter > 'Z') return std::nullopt;
-  return DosKey{kExtended, kLetterScans[static_cast<std::size_t>(letter - 'A')]};
+  return core::keys::AltLetter(letter);
 }
 
 // A key that types one character, in CP437 where the code page has it.
@@ -100,7 +83,8 @@ std::optional<DosKey> KeyFromKeydown(const KeyPress& press) {
   if (press.alt) return AltLetter(press);
   if (auto code = Keypad(press)) return code;
   if (one_character) return Character(press.key);
-  return Find(press.key);
+  if (const auto key = Find(press.key)) return core::keys::CodeOf(*key);
+  return std::nullopt;
 }
 
 }  // namespace platform::web

@@ -7,14 +7,11 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/core/keys.h"
+
 namespace platform::web {
 
-// A key as the BIOS gives it: ascii 0 or 224 marks an extended key and its scan code.
-struct DosKey {
-  std::uint8_t ascii;
-  std::uint8_t scan;
-  bool operator==(const DosKey&) const = default;
-};
+using core::keys::DosKey;
 
 // What a keydown event says: its key value ("a", "ñ", "Enter", "ArrowUp"), its physical code
 // ("KeyA", "Numpad7") and the modifiers held.

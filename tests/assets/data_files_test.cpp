@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/picture.h"
 #include "tests/support/tempdir.h"
-#include "tools/picture/picture.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/picture.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/tempdir.h"
-#include "tools/picture/picture.h"
 
 namespace {
 

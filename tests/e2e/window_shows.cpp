@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/picture/picture.h"
+#include "platform/core/picture.h"
 
 namespace {
 
@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
   picture::Image image;
   std::string error;
   if (!ReadDump(argv[1], dump, error) ||
-      !picture::ReadPng(argv[2], picture::kScreenWidth, picture::kScreenHeight, image, error)) {
+      !picture::ReadPng(argv[2], platform::kScreenWidth, platform::kScreenHeight, image, error)) {
     std::fprintf(stderr, "window_shows: %s\n", error.c_str());
     return 2;
   }

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "platform/core/core.h"
+#include "platform/core/device.h"
 #include "platform/core/journal.h"
 #include "platform/core/screenshot.h"
-#include "platform/device.h"
 #include "platform/screen.h"
 #include "platform/sdl/journal.h"
 #include "platform/system.h"

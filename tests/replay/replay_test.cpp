@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "platform/core/core.h"
+#include "platform/core/picture.h"
 #include "platform/core/screenshot.h"
 #include "platform/screen.h"
 #include "platform/sim/replay.h"
 #include "platform/sim/sim.h"
 #include "platform/system.h"
 #include "tests/support/tempdir.h"
-#include "tools/picture/picture.h"
 
 namespace {
 

@@ -7,14 +7,14 @@
 #include <string>
 
 #include "platform/core/core.h"
+#include "platform/core/device.h"
 #include "platform/core/font.h"
-#include "platform/device.h"
+#include "platform/core/picture.h"
 #include "platform/screen.h"
 #include "platform/system.h"
 #include "tests/sdl/dummy_display.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/tempdir.h"
-#include "tools/picture/picture.h"
 
 namespace {
 

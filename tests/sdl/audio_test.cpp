@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/device.h"
+#include "platform/core/device.h"
 #include "platform/sdl/audio.h"
 #include "platform/system.h"
 #include "tests/sdl/dummy_display.h"

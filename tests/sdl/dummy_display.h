@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "platform/core/core.h"
-#include "platform/device.h"
+#include "platform/core/device.h"
 #include "platform/sdl/headless.h"
 
 namespace sdl_testing {

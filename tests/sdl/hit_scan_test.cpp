@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/speaker.h"
+#include "platform/core/speaker.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ struct Stretch {
 };
 
 std::vector<float> Capture(const std::vector<Stretch>& runs) {
-  platform::sdl::Speaker speaker(kRate);
+  platform::core::speaker::Speaker speaker(kRate);
   std::vector<float> capture(2000, 0.0f);
   for (const Stretch& run : runs) {
     for (std::size_t i = 0; i < run.samples; ++i) capture.push_back(speaker.Next(run.frequency));

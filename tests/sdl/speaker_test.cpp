@@ -1,5 +1,5 @@
 // speaker_test.cpp -- the speaker's square wave and its tones on the stream, without a device
-#include "platform/sdl/speaker.h"
+#include "platform/core/speaker.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +13,10 @@
 
 namespace {
 
-using platform::sdl::Speaker;
-using platform::sdl::SpeakerStream;
-using platform::sdl::Tone;
-using platform::sdl::ToneSequencer;
+using platform::core::speaker::Speaker;
+using platform::core::speaker::SpeakerStream;
+using platform::core::speaker::Tone;
+using platform::core::speaker::ToneSequencer;
 
 constexpr int kRate = 48000;
 constexpr double kSampleUs = 1e6 / kRate;

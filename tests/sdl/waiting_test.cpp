@@ -1,5 +1,5 @@
 // waiting_test.cpp -- when the device's waits end, without a device
-#include "platform/sdl/waiting.h"
+#include "platform/core/waiting.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +10,11 @@
 
 namespace {
 
-using platform::sdl::kIdlePollUs;
-using platform::sdl::kRunSlackUs;
-using platform::sdl::Over;
-using platform::sdl::PlanWait;
-using platform::sdl::WaitHistory;
+using platform::core::waiting::kIdlePollUs;
+using platform::core::waiting::kRunSlackUs;
+using platform::core::waiting::Over;
+using platform::core::waiting::PlanWait;
+using platform::core::waiting::WaitHistory;
 
 constexpr std::uint64_t kLast = 1'000'000;  // the deadline of the wait before
 

@@ -8,8 +8,8 @@
 
 #include "platform/core/core.h"
 #include "platform/cp437.h"
+#include "platform/program.h"
 #include "platform/sim/sim.h"
-#include "shell/juego.h"
 #include "tests/shell/player.h"
 #include "tests/support/tempdir.h"
 
@@ -87,7 +87,7 @@ TEST(Game, ClimbsToLevelSixRedrawingTheBoardAtEveryLevel) {
                              }},
                             {Screen::Menu, "\x1b"}}));
   player.OnGame(Climb(6, log));
-  const sim::RunResult result = sim::Run(juego::Program);
+  const sim::RunResult result = sim::Run(platform::Game);
   ASSERT_EQ(result.end, sim::End::kReturned) << result.message;
   EXPECT_EQ(player.SeenText(),
             "console, title, story, menu, game, finale, name entry, records, menu");
@@ -116,7 +116,7 @@ TEST(Game, LostWhenEveryComputerIsSpoiled) {
   std::uint64_t menu_us = 0;
   Player player(
       AfterIntro({{Screen::Menu, "J"}, {Screen::Menu, "\x1b", [&] { menu_us = sim::NowUs(); }}}));
-  const sim::RunResult result = sim::Run(juego::Program);
+  const sim::RunResult result = sim::Run(platform::Game);
   ASSERT_EQ(result.end, sim::End::kReturned) << result.message;
   EXPECT_EQ(player.SeenText(), "console, title, story, menu, game, game over, menu");
   const std::vector<std::uint16_t> twice = {MuertoHz[0], MuertoHz[1], MuertoHz[0], MuertoHz[1]};
@@ -136,7 +136,7 @@ TEST(Game, EscapeEndsTheGameWithoutTheLostPictureAndAsksForANameWhenTheScoreQual
     steps.push_back({Screen::Menu, "\x1b"});
     Player player(steps);
     player.OnGame(HitThenEscape(hits));
-    const sim::RunResult result = sim::Run(juego::Program);
+    const sim::RunResult result = sim::Run(platform::Game);
     ASSERT_EQ(result.end, sim::End::kReturned) << result.message;
     EXPECT_EQ(player.SeenText(), hits > 0 ? "console, title, story, menu, game, name entry, "
                                             "records, menu"
@@ -172,7 +172,7 @@ TEST(Game, TheLeftAndTheRightButtonHitTheMiddleOneDoesNot) {
       return enemy ? PointAt(enemy->first, enemy->second, b.left, b.middle, b.right)
                    : PointAt(7, 7);
     });
-    const sim::RunResult result = sim::Run(juego::Program);
+    const sim::RunResult result = sim::Run(platform::Game);
     ASSERT_EQ(result.end, sim::End::kReturned) << result.message;
     EXPECT_TRUE(player.finished()) << player.SeenText();
     if (hits) {
@@ -209,7 +209,7 @@ TEST(Game, OneReadingHitsEveryEnemyOnThePointedSquare) {
   std::vector<std::optional<int>> numbers;
   Player player(OneGame(true));
   player.OnGame(OneClick(PointAt(1, 5, true), numbers));
-  const sim::RunResult result = sim::Run(juego::Program);
+  const sim::RunResult result = sim::Run(platform::Game);
   ASSERT_EQ(result.end, sim::End::kReturned) << result.message;
   const std::vector<std::uint64_t> chirps = ChirpStartsUs();
   ASSERT_EQ(chirps.size(), 2u);
@@ -233,7 +233,7 @@ TEST(Game, AButtonHeldDownHitsAgainAtEveryReading) {
     if (sim::KeysLeft() == 0) Type("\x1b");
     return PointAt(7, 7);
   });
-  const sim::RunResult result = sim::Run(juego::Program);
+  const sim::RunResult result = sim::Run(platform::Game);
   ASSERT_EQ(result.end, sim::End::kReturned) << result.message;
   const std::vector<std::uint64_t> chirps = ChirpStartsUs();
   ASSERT_EQ(chirps.size(), 3u);
@@ -268,7 +268,7 @@ TEST(Game, ThePointerStaysOnTheBoardAndItsLastPixelsPointPastTheSquares) {
     std::vector<std::optional<int>> numbers;
     Player player(OneGame(c.hits > 0));
     player.OnGame(OneClick(c.pointer, numbers));
-    const sim::RunResult result = sim::Run(juego::Program);
+    const sim::RunResult result = sim::Run(platform::Game);
     ASSERT_EQ(result.end, sim::End::kReturned) << result.message;
     EXPECT_EQ(player.Hits(), c.hits);
   }
@@ -289,7 +289,7 @@ TEST(Game, KeysTypedAheadPastFifteenAreLostAndHoldTheEscapeUpNoLonger) {
     Player player(AfterIntro({{Screen::Menu, "J"},
                               {Screen::Game, "\x1b", type_ahead},
                               {Screen::Menu, "\x1b", [&] { menu_ms = sim::NowMs(); }}}));
-    const sim::RunResult result = sim::Run(juego::Program);
+    const sim::RunResult result = sim::Run(platform::Game);
     ASSERT_EQ(result.end, sim::End::kReturned) << result.message;
     EXPECT_EQ(player.SeenText(), "console, title, story, menu, game, menu");
     game_ends_ms.push_back(menu_ms);
@@ -327,7 +327,7 @@ TEST(Game, TheTickPauseStartsFromTheDelayAndLoses25MillisecondsALevelDownToNothi
     steps.push_back({Screen::Menu, "\x1b"});
     Player player(steps);
     player.OnGame([&](Player& p) { return climbs[game](p); });
-    const sim::RunResult result = sim::Run(juego::Program);
+    const sim::RunResult result = sim::Run(platform::Game);
     ASSERT_EQ(result.end, sim::End::kReturned) << result.message;
     EXPECT_TRUE(player.finished()) << player.SeenText();
     for (std::size_t g = 0; g < logs.size(); ++g) {
@@ -368,7 +368,7 @@ TEST(Game, EveryKeyTypedAheadHoldsTheEscapeUpOneTick) {
                               {Screen::Menu, "J"},
                               {Screen::Game, c.ahead + "\x1b", [&] { game_ms = sim::NowMs(); }},
                               {Screen::Menu, "\x1b", [&] { menu_ms = sim::NowMs(); }}}));
-    const sim::RunResult result = sim::Run(juego::Program);
+    const sim::RunResult result = sim::Run(platform::Game);
     ASSERT_EQ(result.end, sim::End::kReturned) << result.message;
     EXPECT_EQ(player.SeenText(), "console, title, story, menu, delay, menu, game, menu");
     if (c.ticks == 0) {
@@ -407,7 +407,7 @@ TEST(Game, AnEnemyIsDrawnBusyWhileItSpoilsAComputerAndWalkingWhenItIsDone) {
     if (looks.back() == Look::Spoiled && sim::KeysLeft() == 0) Type("\x1b");
     return PointAt(13, 1);
   });
-  const sim::RunResult result = sim::Run(juego::Program);
+  const sim::RunResult result = sim::Run(platform::Game);
   ASSERT_EQ(result.end, sim::End::kReturned) << result.message;
   const std::vector<Look> expected = {Look::Computer, Look::Enemy, Look::BusyEnemy, Look::Enemy,
                                       Look::Spoiled};
@@ -428,7 +428,7 @@ TEST(Game, ABusyEnemyCanBeHit) {
     if (p.Hits() > 0 && sim::KeysLeft() == 0) Type("\x1b");
     return PointAt(13, 1);
   });
-  const sim::RunResult result = sim::Run(juego::Program);
+  const sim::RunResult result = sim::Run(platform::Game);
   ASSERT_EQ(result.end, sim::End::kReturned) << result.message;
   EXPECT_EQ(player.Hits(), 1);
   const std::vector<Look> expected = {Look::Computer, Look::Enemy, Look::BusyEnemy, Look::Smashed};
@@ -461,7 +461,7 @@ TEST(Game, TheRightNumberCountsTheHitsOfEveryLevelTheLeftOneThisLevels) {
     }
     return climb(p);
   });
-  const sim::RunResult result = sim::Run(juego::Program);
+  const sim::RunResult result = sim::Run(platform::Game);
   ASSERT_EQ(result.end, sim::End::kReturned) << result.message;
   EXPECT_EQ(log->levels.size(), 4u);
   EXPECT_GT(checked, 0);
@@ -482,7 +482,7 @@ TEST(Game, ThePointerIsShownAtEveryReadingOfTheGame) {
     if (!platform::core::PointerVisible()) ++hidden;
     return climb(p);
   });
-  const sim::RunResult result = sim::Run(juego::Program);
+  const sim::RunResult result = sim::Run(platform::Game);
   ASSERT_EQ(result.end, sim::End::kReturned) << result.message;
   EXPECT_EQ(log->levels.size(), 3u);
   EXPECT_GT(readings, 150);
@@ -526,7 +526,7 @@ TEST(Game, TheGameIsLostBeforeALevelIsWonInTheSameTick) {
     last_hit = last_hit || all_spoiled;
     return PointAt(enemy->first, enemy->second, true);
   });
-  const sim::RunResult result = sim::Run(juego::Program);
+  const sim::RunResult result = sim::Run(platform::Game);
   ASSERT_EQ(result.end, sim::End::kReturned) << result.message << "; " << player.SeenText();
   EXPECT_EQ(player.SeenText(),
             "console, title, story, menu, game, game over, name entry, records, menu");
@@ -584,7 +584,7 @@ TEST(Game, EachLevelSendsFourEnemiesMoreThanTheLastFromTheBorder) {
     if (!near(enemy->first) && !near(enemy->second)) inland.push_back(*enemy);
     return PointAt(enemy->first, enemy->second, true);
   });
-  const sim::RunResult result = sim::Run(juego::Program);
+  const sim::RunResult result = sim::Run(platform::Game);
   ASSERT_EQ(result.end, sim::End::kReturned) << result.message;
   ASSERT_EQ(swept.size(), 5u);
   EXPECT_EQ(swept[0], 6);

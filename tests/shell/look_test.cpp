@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/program.h"
 #include "platform/sim/sim.h"
-#include "shell/juego.h"
 #include "tests/shell/player.h"
 #include "tests/support/tempdir.h"
 
@@ -50,7 +50,7 @@ TEST(Look, EveryScreenOnTheGamesOwnDataFiles) {
     }
     return climb(p);
   });
-  const sim::RunResult result = sim::Run(juego::Program);
+  const sim::RunResult result = sim::Run(platform::Game);
   ASSERT_EQ(result.end, sim::End::kReturned) << result.message;
   EXPECT_TRUE(player.finished()) << player.SeenText();
   EXPECT_TRUE(level_one_kept);

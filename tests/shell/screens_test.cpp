@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/cp437.h"
+#include "platform/program.h"
 #include "platform/sim/sim.h"
-#include "shell/juego.h"
 #include "tests/shell/player.h"
 #include "tests/support/tempdir.h"
 
@@ -31,7 +31,7 @@ std::vector<Step> AfterIntro(std::vector<Step> steps) {
 }
 
 sim::RunResult RunWith(Player& player) {
-  const sim::RunResult result = sim::Run(juego::Program);
+  const sim::RunResult result = sim::Run(platform::Game);
   EXPECT_TRUE(player.finished()) << player.SeenText();
   return result;
 }
@@ -136,7 +136,7 @@ TEST(Records, ANameThatCannotBeSavedEndsTheRunWithTheFilesError) {
   std::filesystem::permissions("records.txt", std::filesystem::perms::owner_read);
   Player player(AfterIntro({{Screen::Menu, "J"}, {Screen::NameEntry, "EVA\r"}}));
   player.OnGame(HitThenEscape(1));
-  const sim::RunResult result = sim::Run(juego::Program);
+  const sim::RunResult result = sim::Run(platform::Game);
   EXPECT_EQ(result.end, sim::End::kExited) << result.message;
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(
@@ -155,7 +155,7 @@ TEST(Records, TheNameIsTypedBlind) {
                  {Screen::Menu, "J"},
                  {Screen::NameEntry, "ANA"}});
   player.OnGame(HitThenEscape(1));
-  const sim::RunResult result = sim::Run(juego::Program);
+  const sim::RunResult result = sim::Run(platform::Game);
   ASSERT_EQ(result.end, sim::End::kScriptExhausted) << result.message;  // waits for Enter
   EXPECT_TRUE(sim::TextAt(15, 10, " Introduce tu nombre jefe : ", White));
   for (int column = 38; column <= 41; ++column) {

@@ -9,8 +9,8 @@
 #include "enemies/record.h"
 #include "platform/core/core.h"
 #include "platform/cp437.h"
+#include "platform/program.h"
 #include "platform/sim/sim.h"
-#include "shell/juego.h"
 #include "tests/shell/player.h"
 #include "tests/support/memory_limit.h"
 #include "tests/support/tempdir.h"
@@ -83,7 +83,7 @@ TEST(Startup, FailureTellsWhyWaitsForAKeyAndEndsWithoutTouchingAnything) {
       return platform::MouseState{};
     });
     sim::QueueKey('x');
-    const sim::RunResult result = sim::Run(juego::Program);
+    const sim::RunResult result = sim::Run(platform::Game);
     EXPECT_EQ(result.end, sim::End::kReturned) << result.message;
     EXPECT_NE(result.status, 0);
     EXPECT_EQ(sim::ConsoleOutput(), c.before_measurement + MeasurementAndPrompt());
@@ -102,7 +102,7 @@ TEST(StartupDeathTest, AMachineOutOfMemoryTakesTheFailurePath) {
     FreshMachine();
     sim::QueueKey('x');
     if (!testing_support::LimitAddressSpace(0)) std::exit(2);
-    const sim::RunResult result = sim::Run(juego::Program);
+    const sim::RunResult result = sim::Run(platform::Game);
     const bool told = sim::ConsoleOutput().starts_with(
         cp437::FromUtf8(" No se pudo crear la estructura. Sin Memoria.\r\n"));
     std::fprintf(stderr, "%s\n", result.message.c_str());
@@ -131,7 +131,7 @@ TEST(Startup, ClosingTheWindowDuringAFailingStartStillEndsWithAFailure) {
     FreshMachine(c.options);
     WriteFixtureFiles();
     sim::QuitAt(c.quit_ms);
-    const sim::RunResult result = sim::Run(juego::Program);
+    const sim::RunResult result = sim::Run(platform::Game);
     EXPECT_EQ(result.end, sim::End::kExited) << result.message;
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(sim::ConsoleOutput().find("Finalizada") != std::string::npos, c.measured);
@@ -149,7 +149,7 @@ TEST(Startup, IntroThenMenuThenEscapeSavesFreesAndRestoresTheScreen) {
   Player player(AfterIntro({{Screen::Menu, "\x1b", [&] {
                                pointer_hidden_in_menu = !platform::core::PointerVisible();
                              }}}));
-  const sim::RunResult result = sim::Run(juego::Program);
+  const sim::RunResult result = sim::Run(platform::Game);
   ASSERT_EQ(result.end, sim::End::kReturned) << result.message;
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(player.SeenText(), "console, title, story, menu");
@@ -207,7 +207,7 @@ TEST(Startup, MenuKeys) {
     }
     steps.push_back({Screen::Menu, "\x1b"});
     Player player(steps);
-    const sim::RunResult result = sim::Run(juego::Program);
+    const sim::RunResult result = sim::Run(platform::Game);
     EXPECT_EQ(result.end, sim::End::kReturned) << result.message;
     EXPECT_EQ(player.SeenText(), expected + ", menu");
     EXPECT_TRUE(player.finished());
@@ -227,7 +227,7 @@ TEST(Startup, AClearsTheScreenAndShowsTheMenuAgain) {
                             {Screen::Records, "x"},
                             {Screen::Menu, "A", [&] { after_table = table_row_shown(); }},
                             {Screen::Menu, "\x1b", [&] { after_a = table_row_shown(); }}}));
-  ASSERT_EQ(sim::Run(juego::Program).end, sim::End::kReturned);
+  ASSERT_EQ(sim::Run(platform::Game).end, sim::End::kReturned);
   EXPECT_TRUE(player.finished());
   EXPECT_TRUE(after_table);
   EXPECT_FALSE(after_a);
@@ -248,7 +248,7 @@ TEST(Startup, TheTitleAndTheStoryEachWaitForAKey) {
   Player player({{Screen::Title, "", key_in_a_minute},
                  {Screen::Story, "", key_in_a_minute},
                  {Screen::Menu, "\x1b", [&] { shown_ms.push_back(sim::NowMs()); }}});
-  ASSERT_EQ(sim::Run(juego::Program).end, sim::End::kReturned);
+  ASSERT_EQ(sim::Run(platform::Game).end, sim::End::kReturned);
   EXPECT_EQ(player.SeenText(), "console, title, story, menu");
   ASSERT_EQ(shown_ms.size(), 3u);
   EXPECT_GE(shown_ms[1] - shown_ms[0], 60000u);
@@ -268,7 +268,7 @@ TEST(Startup, AKeyTypedDuringTheStorysTunePassesTheStoryOnceTheTuneHasEnded) {
   Player player({{Screen::Title, "x"},
                  {Screen::Story, "x", [&] { story_us = sim::NowUs(); }},
                  {Screen::Menu, "\x1b", [&] { menu_us = sim::NowUs(); }}});
-  ASSERT_EQ(sim::Run(juego::Program).end, sim::End::kReturned);
+  ASSERT_EQ(sim::Run(platform::Game).end, sim::End::kReturned);
   EXPECT_EQ(player.SeenText(), "console, title, story, menu");
   ASSERT_EQ(TonesAt(BarbqHz), 3) << "the key cut the tune short";
   EXPECT_LT(story_us, sim::Tones().back().start_us) << "the key was typed after the tune";
@@ -280,7 +280,7 @@ TEST(Startup, WithoutTheTitlePictureTheMenuComesFirst) {
   FreshMachine();
   WriteFixtureFiles({"portada.rle"});
   Player player({{Screen::Menu, "\x1b"}});
-  ASSERT_EQ(sim::Run(juego::Program).end, sim::End::kReturned);
+  ASSERT_EQ(sim::Run(platform::Game).end, sim::End::kReturned);
   EXPECT_EQ(player.SeenText(), "console, menu");
   EXPECT_EQ(TonesAt(BarbqHz), 0);
 }
@@ -290,7 +290,7 @@ TEST(Startup, WithoutTheStoryPictureTheTitleStaysWhileTheTunePlays) {
   FreshMachine();
   WriteFixtureFiles({"historia.rle"});
   Player player({{Screen::Title, "xx"}, {Screen::Menu, "\x1b"}});
-  ASSERT_EQ(sim::Run(juego::Program).end, sim::End::kReturned);
+  ASSERT_EQ(sim::Run(platform::Game).end, sim::End::kReturned);
   EXPECT_EQ(player.SeenText(), "console, title, menu");
   EXPECT_EQ(TonesAt(BarbqHz), 1);
   EXPECT_EQ(sim::KeysLeft(), 0u);
@@ -304,7 +304,7 @@ TEST(Startup, WithoutTheMenuPictureEveryPassStartsAGame) {
   Player player(AfterIntro(
       {{Screen::Game, "\x1b"},
        {Screen::Game, "", [] { sim::QuitAt(0); }, [] { return sim::KeysLeft() == 0; }}}));
-  const sim::RunResult result = sim::Run(juego::Program);
+  const sim::RunResult result = sim::Run(platform::Game);
   EXPECT_EQ(result.end, sim::End::kExited) << result.message;
   EXPECT_TRUE(player.finished());
   EXPECT_EQ(player.SeenText(), "console, title, story, game");
@@ -357,7 +357,7 @@ TEST(Startup, ClosingTheWindowSavesTheTableFreesAndRestores) {
     if (!c.file_before.empty()) WriteFile("records.txt", c.file_before);
     Player player(c.steps);
     player.OnGame(c.play);  // a second game: no more hits
-    const sim::RunResult result = sim::Run(juego::Program);
+    const sim::RunResult result = sim::Run(platform::Game);
     EXPECT_EQ(result.end, sim::End::kExited) << result.message;
     EXPECT_EQ(result.status, 0);
     EXPECT_TRUE(player.finished()) << player.SeenText();

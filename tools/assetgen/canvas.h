@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "board/sprite.h"
-#include "tools/picture/picture.h"
+#include "platform/core/picture.h"
 
 namespace assetgen {
 

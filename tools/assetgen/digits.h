@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "tools/picture/picture.h"
+#include "platform/core/picture.h"
 
 namespace assetgen {
 

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/core/picture.h"
 #include "tools/assetgen/canvas.h"
 #include "tools/assetgen/digits.h"
 #include "tools/assetgen/pictures.h"
-#include "tools/picture/picture.h"
 
 namespace {
 

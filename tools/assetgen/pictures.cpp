@@ -21,8 +21,8 @@ using pantalla::SpoiledComputerSprite2;
 using pantalla::SpoiledComputerSprite3;
 using pantalla::SpoiledComputerSprite4;
 
-constexpr int kWidth = picture::kScreenWidth;
-constexpr int kHeight = picture::kScreenHeight;
+constexpr int kWidth = platform::kScreenWidth;
+constexpr int kHeight = platform::kScreenHeight;
 
 constexpr auto kName = CP437("ZURPILONEROS");
 constexpr auto kPressKey = CP437("Pulsa una tecla");

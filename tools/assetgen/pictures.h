@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-#include "tools/picture/picture.h"
+#include "platform/core/picture.h"
 
 namespace assetgen {
 

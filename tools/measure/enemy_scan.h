@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/picture/picture.h"
+#include "platform/core/picture.h"
 
 namespace enemy_scan {
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/core/picture.h"
 #include "tools/measure/enemy_scan.h"
-#include "tools/picture/picture.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
   }
   picture::Image screen;
   std::string error;
-  if (!picture::ReadPng(argv[1], picture::kScreenWidth, picture::kScreenHeight, screen, error)) {
+  if (!picture::ReadPng(argv[1], platform::kScreenWidth, platform::kScreenHeight, screen, error)) {
     std::fprintf(stderr, "enemy_squares: %s\n", error.c_str());
     return 1;
   }

@@ -7,12 +7,12 @@
 #include <limits>
 #include <optional>
 
-#include "platform/sdl/speaker.h"
+#include "platform/core/speaker.h"
 
 namespace hit_scan {
 namespace {
 
-using platform::sdl::Speaker;
+using platform::core::speaker::Speaker;
 
 constexpr std::uint16_t kChirp[] = {440, 540, 640, 540, 440};
 // Quieter than this is silence; closer than this to the rendering is the same sound.

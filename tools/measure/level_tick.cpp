@@ -4,7 +4,7 @@
 #include "common/ctes.h"
 #include "enemies/enemigo.h"
 #include "platform/core/core.h"
-#include "platform/device.h"
+#include "platform/core/device.h"
 #include "platform/screen.h"
 
 namespace level_tick {

@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/speaker.h"
 #include "platform/sdl/audio.h"
 #include "platform/sdl/clock.h"
-#include "platform/sdl/speaker.h"
 #include "tools/measure/hit_scan.h"
 
 namespace {
@@ -33,7 +33,7 @@ struct Callback {
 // samples.
 struct Logged {
   std::mutex mutex;
-  std::optional<platform::sdl::SpeakerStream> stream;
+  std::optional<platform::core::speaker::SpeakerStream> stream;
   std::vector<Callback> callbacks;
   std::vector<float> capture;
   int sample_rate = 0;
@@ -59,17 +59,17 @@ void Listened(std::span<const float> block, int sample_rate) {
   logged.sample_rate = sample_rate;
 }
 
-void AddToLogged(const platform::sdl::Tone& tone) {
+void AddToLogged(const platform::core::speaker::Tone& tone) {
   const std::lock_guard lock(logged.mutex);
   logged.stream->Add(tone);
 }
 
-void AddToAudio(const platform::sdl::Tone& tone) {
+void AddToAudio(const platform::core::speaker::Tone& tone) {
   audio::AddTone(tone.frequency, tone.start, tone.end);
 }
 
 // Five chained 1 ms tones, as the game's Beep sends them; returns the time of the first.
-std::uint64_t Hit(void (*add)(const platform::sdl::Tone&)) {
+std::uint64_t Hit(void (*add)(const platform::core::speaker::Tone&)) {
   std::uint64_t start = clock::Now();
   const std::uint64_t first = start;
   for (const std::uint16_t frequency : {440, 540, 640, 540, 440}) {

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "common/ctes.h"
+#include "platform/program.h"
 #include "platform/screen.h"
-#include "shell/juego.h"
 
 namespace whole_run {
 namespace {
@@ -99,7 +99,7 @@ Outcome PlayOneGame(int hits) {
     return SweepPoint(readings++, !leaving);
   });
   Outcome outcome;
-  outcome.result = sim::Run(juego::Program);
+  outcome.result = sim::Run(platform::Game);
   sim::SetMouseBot({});  // it refers to this frame
   outcome.hits = chirps.Count();
   outcome.keys_left = sim::KeysLeft();

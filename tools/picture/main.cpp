@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "tools/picture/picture.h"
+#include "platform/core/picture.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ Reader PngReader(int width, int height) {
 }
 
 const Command kCommands[] = {
-    {"png2rle", PngReader(picture::kScreenWidth, picture::kScreenHeight), picture::WriteRle},
+    {"png2rle", PngReader(platform::kScreenWidth, platform::kScreenHeight), picture::WriteRle},
     {"rle2png", picture::ReadRle, picture::WritePng},
     {"png2raw", PngReader(picture::kDigitSize, picture::kDigitSize), picture::WriteRaw},
     {"raw2png", picture::ReadRaw, picture::WritePng},

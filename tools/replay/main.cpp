@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "platform/core/journal.h"
+#include "platform/core/picture.h"
 #include "platform/core/screenshot.h"
 #include "platform/cp437.h"
+#include "platform/program.h"
 #include "platform/sim/replay.h"
 #include "platform/sim/sim.h"
 #include "records/records.h"
-#include "shell/juego.h"
-#include "tools/picture/picture.h"
 #include "tools/replay/score.h"
 
 namespace {
@@ -185,7 +185,7 @@ int main(int argc, char** argv) {
   if (!score.LoadDigits(error))
     std::fprintf(stderr, "zurpiloneros-replay: no score: %s\n", error.c_str());
   sim::WatchReplay([&score] { score.Look(); });
-  const std::string mismatch = sim::ReplayMismatch(sim::Run(juego::Program));
+  const std::string mismatch = sim::ReplayMismatch(sim::Run(platform::Game));
   NoteReplayedRecords();
   const bool written = WriteLastScreen(arguments.last_screen);
   for (const std::string& shot : sim::ReplayScreenshots())

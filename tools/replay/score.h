@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "tools/picture/picture.h"
+#include "platform/core/picture.h"
 
 namespace replay_tool {
 

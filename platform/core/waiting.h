@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace platform::sdl {
+namespace platform::core::waiting {
 
 // Where events wake a wait (x11, wayland), only a signal has to be looked for this often.
 inline constexpr std::uint64_t kSignalCheckUs = 100'000;
@@ -47,4 +47,4 @@ bool Over(std::uint64_t now, const Waiting& wait, bool input);
 // waits late; a poll for input may run over too.
 bool RoomToPresent(std::uint64_t at, const Waiting& wait);
 
-}  // namespace platform::sdl
+}  // namespace platform::core::waiting

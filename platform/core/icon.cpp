@@ -1,16 +1,16 @@
-// icon_pixels.cpp -- the game's icon: the enemy enlarged on a clear background
-#include "dist/icon_pixels.h"
+// icon.cpp -- the game's icon: its sprite enlarged on a clear background
+#include "platform/core/icon.h"
 
-#include "tools/picture/picture.h"
+#include "platform/core/picture.h"
 
-namespace icon {
+namespace platform::core::icon {
 namespace {
 
 constexpr int kSide = kSpriteSide;
 
 // The sprite's pixels that belong to the background: black, and reached from the border
 // through black.
-std::vector<bool> Background(const pantalla::Sprite& sprite) {
+std::vector<bool> Background(Sprite sprite) {
   std::vector<bool> clear(sprite.size(), false);
   std::vector<int> pending;
   const auto visit = [&](int x, int y) {
@@ -40,7 +40,7 @@ std::vector<bool> Background(const pantalla::Sprite& sprite) {
 
 }  // namespace
 
-std::vector<std::uint8_t> Icon(const pantalla::Sprite& sprite, int size) {
+std::vector<std::uint8_t> Icon(Sprite sprite, int size) {
   const std::vector<bool> clear = Background(sprite);
   const int scale = size / kSide;
   const int margin = (size - kSide * scale) / 2;
@@ -60,4 +60,4 @@ std::vector<std::uint8_t> Icon(const pantalla::Sprite& sprite, int size) {
   return rgba;
 }
 
-}  // namespace icon
+}  // namespace platform::core::icon

@@ -1,5 +1,5 @@
 // picture.cpp -- the palette, the .rle and .raw formats and PNG files through libpng
-#include "tools/picture/picture.h"
+#include "platform/core/picture.h"
 
 #include <png.h>
 
@@ -128,18 +128,19 @@ bool ReadRle(const std::string& path, Image& image, std::string& error) {
   std::vector<std::uint8_t> bytes;
   if (!ReadBytes(path, kMaxRleBytes, bytes, error)) return false;
   std::vector<std::uint8_t> pixels = DecodeRle(bytes);
-  constexpr std::size_t kScreenPixels = kScreenWidth * kScreenHeight;
+  constexpr std::size_t kScreenPixels = platform::kScreenWidth * platform::kScreenHeight;
   if (pixels.size() != kScreenPixels) {
     error = path + ": " + std::to_string(pixels.size()) + " pixels, but a picture has " +
             std::to_string(kScreenPixels);
     return false;
   }
-  image = {kScreenWidth, kScreenHeight, std::move(pixels)};
+  image = {platform::kScreenWidth, platform::kScreenHeight, std::move(pixels)};
   return true;
 }
 
 bool WriteRle(const std::string& path, const Image& image, std::string& error) {
-  return CheckSize(path, image.width, image.height, kScreenWidth, kScreenHeight, error) &&
+  return CheckSize(path, image.width, image.height, platform::kScreenWidth, platform::kScreenHeight,
+                   error) &&
          CheckColours(path, image.pixels, error) &&
          WriteBytes(path, EncodeRle(image.pixels), error);
 }

@@ -1,11 +1,11 @@
 // waiting.cpp -- when the device's waits end and where they may show a frame
-#include "platform/sdl/waiting.h"
+#include "platform/core/waiting.h"
 
 #include <algorithm>
 
 #include "platform/core/core.h"
 
-namespace platform::sdl {
+namespace platform::core::waiting {
 
 static_assert(kRunSlackUs + kPresentRoomUs < core::kWaitChainUs,
               "a run of waits must keep its chain through the slack and a frame");
@@ -30,4 +30,4 @@ bool RoomToPresent(std::uint64_t at, const Waiting& wait) {
          (wait.for_input || wait.in_run || wait.deadline - at >= kPresentRoomUs);
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::core::waiting

@@ -1,11 +1,11 @@
 // speaker.cpp -- the PC speaker's square wave, rendered from a queue of tones
-#include "platform/sdl/speaker.h"
+#include "platform/core/speaker.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-namespace platform::sdl {
+namespace platform::core::speaker {
 namespace {
 
 // Headroom: the high-pass lets the edges of a square wave overshoot.
@@ -182,4 +182,4 @@ void SpeakerStream::Render(double now_us, std::span<float> out) {
                  [this](std::uint16_t frequency) { return speaker_.Next(frequency); });
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::core::speaker

@@ -1,11 +1,12 @@
-// main.cpp -- the game binary: the whole program, on the SDL window
+// main.cpp -- the game binary: the game on the SDL window
 #include <csignal>
 #include <cstdio>
 #include <new>
 #include <system_error>
 
+#include "platform/program.h"
 #include "platform/sdl/options.h"
-#include "shell/juego.h"
+#include "platform/sdl/window.h"
 
 namespace {
 
@@ -25,7 +26,8 @@ int main(int argc, char** argv) {
   try {
     // The options shape the window around the game; the game itself never sees them.
     platform::sdl::options::Take(argc, argv);
-    return juego::Program();
+    platform::sdl::window::SetIcon(platform::GameIcon());
+    return platform::Game();
   } catch (const std::bad_alloc&) {
     return NoMemory();
   } catch (const std::system_error& error) {

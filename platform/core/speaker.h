@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-namespace platform::sdl {
+namespace platform::core::speaker {
 
 // 18 Hz or less leaves the speaker silent.
 inline constexpr std::uint16_t kLowestAudibleFrequency = 19;
@@ -115,4 +115,4 @@ class SpeakerStream {
   std::vector<std::uint16_t> frequencies_;
 };
 
-}  // namespace platform::sdl
+}  // namespace platform::core::speaker

@@ -9,8 +9,8 @@
 #include <csignal>
 #include <cstring>
 
+#include "platform/core/picture.h"
 #include "platform/core/temporaries.h"
-#include "tools/picture/picture.h"
 
 namespace picture {
 namespace {

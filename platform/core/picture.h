@@ -7,16 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/screen.h"
+
 namespace picture {
 
-inline constexpr int kScreenWidth = 640;
-inline constexpr int kScreenHeight = 480;
 inline constexpr int kDigitSize = 24;
 // The longest inputs read: a PNG of 640 x 480 at 16 bits a channel is a few MiB, but chunks
 // of text or colour profiles may make it longer; a run stands for one pixel at least; a
 // digit image is its pixels.
 inline constexpr std::size_t kMaxPngBytes = 64 * 1024 * 1024;
-inline constexpr std::size_t kMaxRleBytes = kScreenWidth * kScreenHeight;
+inline constexpr std::size_t kMaxRleBytes =
+    std::size_t{platform::kScreenWidth} * platform::kScreenHeight;
 inline constexpr std::size_t kMaxRawBytes = kDigitSize * kDigitSize;
 
 struct Rgb {
