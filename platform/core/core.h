@@ -75,8 +75,9 @@ PointerArea PointerLimits();
 // A game is on: the pointer is shown everywhere within limits smaller than the screen.
 // (Menus hide it over the board.)
 bool PointerInPlay();
-// How many times the game has read the mouse: it does only while a game is on.
-std::uint64_t MouseReadings();
+// The game has read the mouse since `within` microseconds before `now`, as far as calls to
+// this saw, on the device's own clock: it reads it many times a tick, and only while a game is on.
+bool MouseReadWithin(std::uint64_t now, std::uint64_t within);
 
 // Heap ledger -------------------------------------------------------------------
 

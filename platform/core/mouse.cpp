@@ -21,6 +21,8 @@ struct MouseData {
   MouseState pressed;  // buttons pressed since the last reading, only the buttons used
   bool catch_clicks = false;
   std::uint64_t readings = 0;
+  std::uint64_t readings_seen = 0;  // by MouseReadWithin, at seen_at
+  std::uint64_t seen_at = 0;
   Rectangle limits = kWholeScreen;
   bool shown = false;
   bool hide_area_active = false;
@@ -105,8 +107,12 @@ void ForgetCaughtClicks() {
   mouse.pressed = MouseState{};
 }
 
-std::uint64_t MouseReadings() {
-  return mouse.readings;
+bool MouseReadWithin(std::uint64_t now, std::uint64_t within) {
+  if (mouse.readings != mouse.readings_seen) {
+    mouse.readings_seen = mouse.readings;
+    mouse.seen_at = now;
+  }
+  return mouse.readings != 0 && now - mouse.seen_at < within;
 }
 
 bool PointerInPlay() {

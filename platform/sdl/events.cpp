@@ -167,14 +167,7 @@ bool OnFinger(const SDL_TouchFingerEvent& event) {
 
 // A game is on while the game reads the mouse; it reads it many times a tick.
 bool GameOn() {
-  static std::uint64_t readings = 0;
-  static std::uint64_t last_reading = 0;
-  const std::uint64_t now = clock::Now();
-  if (core::MouseReadings() != readings) {
-    readings = core::MouseReadings();
-    last_reading = now;
-  }
-  return core::PointerInPlay() && readings != 0 && now - last_reading < kGameReadsWithinUs;
+  return core::MouseReadWithin(clock::Now(), kGameReadsWithinUs) && core::PointerInPlay();
 }
 
 void OnWindow(const SDL_WindowEvent& event) {

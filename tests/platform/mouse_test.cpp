@@ -175,4 +175,21 @@ TEST_F(Mouse, ClicksAreNotCaughtAfterAReset) {
   EXPECT_FALSE(Read().left) << "catch-clicks is off by default";
 }
 
+// The device asks on its own clock whether the game reads the mouse, which it does only while a
+// game is on: a reading counts for a while, and a new run starts with none.
+TEST_F(Mouse, TheGameReadsTheMouseOnlyAfterAReadingAndForAWhile) {
+  using platform::core::MouseReadWithin;
+  constexpr std::uint64_t kWithin = 1'000'000;
+  EXPECT_FALSE(MouseReadWithin(0, kWithin)) << "no reading yet";
+  Read();
+  EXPECT_TRUE(MouseReadWithin(5'000'000, kWithin));
+  EXPECT_TRUE(MouseReadWithin(5'999'999, kWithin));
+  EXPECT_FALSE(MouseReadWithin(6'000'000, kWithin)) << "no reading since";
+
+  // A new run's first reading is one, as the last run's was: it must count all the same.
+  sim::Reset();
+  Read();
+  EXPECT_TRUE(MouseReadWithin(9'000'000, kWithin)) << "the first reading of a new run";
+}
+
 }  // namespace
