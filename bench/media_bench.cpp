@@ -12,15 +12,15 @@
 
 namespace {
 
-constexpr const char* PictureName = "fondo.rle";
-constexpr const char* MelodyName = "largo.mus";
-constexpr int ScreenPixels = 640 * 480;
-constexpr int MelodyNotes = 100000;
+constexpr const char* kPictureName = "fondo.rle";
+constexpr const char* kMelodyName = "largo.mus";
+constexpr int kScreenPixels = 640 * 480;
+constexpr int kMelodyNotes = 100000;
 
 // A full screen of runs of one length, the colour changing from run to run.
 std::string PictureOfRuns(int run) {
   std::string file;
-  for (int pixels = 0, colour = 0; pixels < ScreenPixels;
+  for (int pixels = 0, colour = 0; pixels < kScreenPixels;
        pixels += run, colour = (colour + 1) % 16) {
     file += static_cast<char>((run - 1) << 4 | colour);
   }
@@ -44,7 +44,7 @@ std::string DitheredPicture() {
   std::string file;
   int run = 0;
   int colour = DitheredColour(0, 0);
-  for (int pixel = 0; pixel < ScreenPixels; ++pixel) {
+  for (int pixel = 0; pixel < kScreenPixels; ++pixel) {
     const int next = DitheredColour(pixel % 640, pixel / 640);
     if (run == 16 || next != colour) {
       file += static_cast<char>((run - 1) << 4 | colour);
@@ -58,10 +58,10 @@ std::string DitheredPicture() {
 
 // A pause, then notes of every letter, accidental and length on one line.
 std::string LongMelody() {
-  constexpr std::string_view codes[] = {"04_A4", "08#c2", "16_e3", "02_H1", "32#f5", "01_G2"};
+  constexpr std::string_view kCodes[] = {"04_A4", "08#c2", "16_e3", "02_H1", "32#f5", "01_G2"};
   std::string file = "20\r\n";
-  for (int note = 0; note < MelodyNotes; ++note) {
-    file += codes[note % std::size(codes)];
+  for (int note = 0; note < kMelodyNotes; ++note) {
+    file += kCodes[note % std::size(kCodes)];
     file += ' ';
   }
   return file + "\r\n";
@@ -84,11 +84,11 @@ struct FileFolder {
 };
 
 void DrawPicture(benchmark::State& state, const std::string& picture) {
-  const FileFolder folder(PictureName, picture);
+  const FileFolder folder(kPictureName, picture);
   bool status = false;
-  for (auto _ : state) fichgraf::ShowRlePicture(PictureName, 0, 0, status);
+  for (auto _ : state) fichgraf::ShowRlePicture(kPictureName, 0, 0, status);
   if (!status) state.SkipWithError("the picture was not found");
-  state.SetItemsProcessed(state.iterations() * ScreenPixels);
+  state.SetItemsProcessed(state.iterations() * kScreenPixels);
   state.counters["file_bytes"] = static_cast<double>(picture.size());
 }
 
@@ -105,20 +105,20 @@ BENCHMARK(DrawDitheredPicture)->Unit(benchmark::kMicrosecond);
 
 // Loads the file into a new empty melody, as a tune does before it plays.
 void LoadLongMelody(benchmark::State& state) {
-  const FileFolder folder(MelodyName, LongMelody());
+  const FileFolder folder(kMelodyName, LongMelody());
   bool status = false;
   for (auto _ : state) {
     state.PauseTiming();
     musica::Melody melody = nullptr;
     musica::CreateMelody(melody, status);
     state.ResumeTiming();
-    musica::LoadMelody(MelodyName, melody, status);
+    musica::LoadMelody(kMelodyName, melody, status);
     state.PauseTiming();
     musica::DestroyMelody(melody);
     state.ResumeTiming();
   }
   if (!status) state.SkipWithError("the melody did not load");
-  state.SetItemsProcessed(state.iterations() * MelodyNotes);
+  state.SetItemsProcessed(state.iterations() * kMelodyNotes);
 }
 BENCHMARK(LoadLongMelody)->Unit(benchmark::kMillisecond);
 

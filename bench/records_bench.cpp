@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr const char* FileName = "records.txt";
+constexpr const char* kFileName = "records.txt";
 
 enum class Order { kSorted, kReverse, kAlternating, kRandom };
 
@@ -50,7 +50,7 @@ struct FileFolder {
   explicit FileFolder(const std::string& content) {
     std::filesystem::create_directories(folder);
     std::filesystem::current_path(folder);
-    std::ofstream(FileName, std::ios::binary) << content;
+    std::ofstream(kFileName, std::ios::binary) << content;
   }
   ~FileFolder() {
     std::filesystem::current_path(previous);
@@ -69,7 +69,7 @@ void LoadRecords(benchmark::State& state, Order order) {
     records::RecordTable table = nullptr;
     records::CreateRecordTable(table, status);
     state.ResumeTiming();
-    records::LoadRecords(FileName, table, status);
+    records::LoadRecords(kFileName, table, status);
     state.PauseTiming();
     records::DestroyRecordTable(table, status);
     state.ResumeTiming();

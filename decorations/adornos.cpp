@@ -12,17 +12,17 @@
 namespace adornos {
 namespace {
 
-constexpr std::size_t kDigitCount = 5;  // a 16-bit value never needs more
-constexpr std::uint16_t kDigitSize = 24;
+constexpr std::size_t DigitCount = 5;  // a 16-bit value never needs more
+constexpr std::uint16_t DigitSize = 24;
 
 // The image of each digit, by its value.
 constexpr std::array<std::string_view, 10> DigitImageNames = {
     "cero.raw",  "uno.raw",  "dos.raw",   "tres.raw", "cuatro.raw",
     "cinco.raw", "seis.raw", "siete.raw", "ocho.raw", "nueve.raw"};
 
-constexpr std::array<std::uint16_t, 5> kHitChirp = {440, 540, 640, 540, 440};
+constexpr std::array<std::uint16_t, 5> HitChirp = {440, 540, 640, 540, 440};
 
-using DigitString = std::array<char, kDigitCount>;
+using DigitString = std::array<char, DigitCount>;
 
 bool PictureExists(std::string_view fileName) {
   return platform::FileExists(fileName);
@@ -43,15 +43,15 @@ DigitString NumberToDigits(std::uint16_t value) {
 // Each image overwrites only its own 24 x 24 cell; nothing is cleared first.
 void DrawNumber(std::uint16_t value, std::uint16_t x, std::uint16_t y) {
   const DigitString digits = NumberToDigits(value);
-  for (std::size_t k = 0; k < kDigitCount; ++k) {
+  for (std::size_t k = 0; k < DigitCount; ++k) {
     // Positions are summed wide: a cell past 65535 lies off the screen and must not wrap
     // back onto its left edge.
-    const std::size_t wide_left = x + kDigitSize * k;
+    const std::size_t wide_left = x + DigitSize * k;
     if (wide_left > std::numeric_limits<std::uint16_t>::max()) return;
     const auto left = static_cast<std::uint16_t>(wide_left);
     const std::string_view name = DigitImageNames[static_cast<std::size_t>(digits[k] - '0')];
     bool found = false;  // not looked at: a missing image leaves a gap
-    fichgraf::ShowRawImage(kDigitSize, kDigitSize, left, y, name, found);
+    fichgraf::ShowRawImage(DigitSize, DigitSize, left, y, name, found);
   }
 }
 
@@ -83,7 +83,7 @@ bool PlayTune(std::string_view fileName, std::uint16_t repeats) {
 }
 
 void PlayHitSound() {
-  for (const std::uint16_t frequency : kHitChirp) platform::Beep(frequency, 1);
+  for (const std::uint16_t frequency : HitChirp) platform::Beep(frequency, 1);
 }
 
 }  // namespace adornos

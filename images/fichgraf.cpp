@@ -13,7 +13,7 @@ namespace fichgraf {
 namespace {
 
 // A picture row is always as wide as the screen, wherever the picture starts.
-constexpr std::size_t kRowWidth = platform::kScreenWidth;
+constexpr std::size_t RowWidth = platform::kScreenWidth;
 
 bool ImageFileExists(std::string_view name) {
   return platform::FileExists(name);
@@ -47,11 +47,11 @@ void DrawRun(std::uint8_t run, std::uint16_t x, std::uint16_t y, RunCursor& curs
   std::size_t left = (run >> 4) + 1u;
   const std::uint8_t colour = run & 0x0F;
   while (left > 0) {
-    const std::size_t length = std::min(left, kRowWidth - cursor.column);
+    const std::size_t length = std::min(left, RowWidth - cursor.column);
     PlotRowPart(x + cursor.column, y + cursor.row, length, colour);
     left -= length;
     cursor.column += length;
-    if (cursor.column == kRowWidth) {
+    if (cursor.column == RowWidth) {
       cursor.column = 0;
       ++cursor.row;
     }
@@ -75,7 +75,7 @@ void ShowRawImage(std::uint16_t width, std::uint16_t height, std::uint16_t x, st
   status = ImageFileExists(name);
   if (!status) return;
   platform::File* file = platform::OpenFile(name);
-  std::array<std::uint8_t, kRowWidth> row{};
+  std::array<std::uint8_t, RowWidth> row{};
   // Widths past 640 (never passed) would overrun the row buffer: reads stop at its size.
   const std::size_t columns = std::min<std::size_t>(width, row.size());
   for (std::size_t r = 0; r < height; ++r) {

@@ -27,12 +27,12 @@ namespace {
 // CreateMelody asks for room for a note before it allocates the record.
 static_assert(sizeof(MelodyRecord) <= sizeof(Note));
 
-constexpr std::size_t kCodeLength = 5;
-using NoteCode = std::array<char, kCodeLength>;
+constexpr std::size_t CodeLength = 5;
+using NoteCode = std::array<char, CodeLength>;
 
 // The octave from C = 65.41 Hz cut to whole numbers, letters A..H; H is the rest.
-constexpr std::array<std::uint16_t, 8> kNatural = {110, 123, 65, 73, 82, 87, 98, 0};
-constexpr std::array<std::optional<std::uint16_t>, 8> kSharp = {
+constexpr std::array<std::uint16_t, 8> Natural = {110, 123, 65, 73, 82, 87, 98, 0};
+constexpr std::array<std::optional<std::uint16_t>, 8> Sharp = {
     116, std::nullopt, 69, 77, std::nullopt, 92, 103, std::nullopt};
 
 bool MelodyFileExists(std::string_view name) {
@@ -56,7 +56,7 @@ std::uint16_t DigitValue(char c) {
 std::optional<std::uint16_t> BaseFrequency(char letter, bool sharp) {
   if (letter < 'A' || letter > 'H') return std::nullopt;
   const auto index = static_cast<std::size_t>(letter - 'A');
-  return sharp ? kSharp[index] : kNatural[index];
+  return sharp ? Sharp[index] : Natural[index];
 }
 
 // Decodes over the note of the code before; false for a code that can't be a note.
@@ -101,7 +101,7 @@ bool IsBlank(char c) {
 // The four characters after first; false when the file ends inside the code, which is dropped.
 bool ReadCode(platform::File& file, char first, NoteCode& code) {
   code[0] = first;
-  for (std::size_t i = 1; i < kCodeLength; ++i) code[i] = platform::FileReadChar(file);
+  for (std::size_t i = 1; i < CodeLength; ++i) code[i] = platform::FileReadChar(file);
   return !platform::FileAtEnd(file);
 }
 

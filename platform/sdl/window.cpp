@@ -159,14 +159,13 @@ std::string OwnTitleNote() {
 
 // The pause sign: white letters on a see-through dark box.
 SDL_Texture* PauseTexture() {
-  constexpr int width = display::kPauseSignWidth;
-  std::array<std::uint32_t, width * display::kPauseSignHeight> pixels;
+  std::array<std::uint32_t, display::kPauseSignWidth * display::kPauseSignHeight> pixels;
   for (std::size_t i = 0; i < pixels.size(); ++i) {
-    const int x = static_cast<int>(i) % width;
-    const int y = static_cast<int>(i) / width;
+    const int x = static_cast<int>(i) % display::kPauseSignWidth;
+    const int y = static_cast<int>(i) / display::kPauseSignWidth;
     pixels[i] = display::PauseSignLetter(x, y) ? kWhite : 0xC0000000u;
   }
-  return OverlayTexture(pixels.data(), width, display::kPauseSignHeight);
+  return OverlayTexture(pixels.data(), display::kPauseSignWidth, display::kPauseSignHeight);
 }
 
 // Drivers whose cursor the window system draws: moving it shows no frame of ours.

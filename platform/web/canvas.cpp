@@ -51,11 +51,12 @@ void DrawArrow(const Frame& frame) {
 // picture darkened to a quarter.
 void DrawPauseSign() {
   constexpr int kScale = 4;
-  constexpr int left = (display::kWidth - display::kPauseSignWidth * kScale) / 2;
-  constexpr int top = (display::kHeight - display::kPauseSignHeight * kScale) / 2;
+  constexpr int kLeft = (display::kWidth - display::kPauseSignWidth * kScale) / 2;
+  constexpr int kTop = (display::kHeight - display::kPauseSignHeight * kScale) / 2;
   for (int y = 0; y < display::kPauseSignHeight * kScale; ++y) {
     for (int x = 0; x < display::kPauseSignWidth * kScale; ++x) {
-      auto& pixel = state.pixels[static_cast<std::size_t>((top + y) * display::kWidth + left + x)];
+      auto& pixel =
+          state.pixels[static_cast<std::size_t>((kTop + y) * display::kWidth + kLeft + x)];
       pixel = display::PauseSignLetter(x / kScale, y / kScale)
                   ? kPalette[15]
                   : 0xFF000000u | (pixel >> 2 & 0x3F3F3F);

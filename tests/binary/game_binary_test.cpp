@@ -30,13 +30,13 @@ using testing_support::TempDir;
 using testing_support::WriteFile;
 
 // What the terminal shows of a start-up without a mouse, up to the prompt.
-constexpr std::string_view FailureLines =
+constexpr std::string_view kFailureLines =
     " No se ha encontrado ningun driver para el ratón,  instale uno y vuelva a intentarlo.\r\n"
     " Comprobando la velocidad de tu equipo,     \r\n"
     " esta operación puede tardar unos segundos. \r\n"
     " Comprobación Finalizada.\r\n"
     "             Pulse una tecla para continuar.";
-constexpr std::string_view NoWindow = "No hay pantalla gráfica: ";
+constexpr std::string_view kNoWindow = "No hay pantalla gráfica: ";
 
 std::string Placeholders() {
   std::string lines;
@@ -98,10 +98,10 @@ TEST_F(GameBinary, WithoutADisplayTheStartUpFailsInTheTerminal) {
                    (input == Input::kClosed ? "stdin closed" : "stdin at its end"));
       const Ending ending = GameProcess({.video_driver = driver, .input = input}).Wait();
       EXPECT_TRUE(ending.exited && ending.status == 1) << Describe(ending);
-      EXPECT_EQ(ending.out, FailureLines);
-      const std::vector<std::string> why = LinesStarting(ending.err, NoWindow);
+      EXPECT_EQ(ending.out, kFailureLines);
+      const std::vector<std::string> why = LinesStarting(ending.err, kNoWindow);
       ASSERT_EQ(why.size(), 1u) << ending.err;
-      EXPECT_GT(why[0].size(), NoWindow.size()) << "SDL's reason is missing";
+      EXPECT_GT(why[0].size(), kNoWindow.size()) << "SDL's reason is missing";
       EXPECT_FALSE(testing_support::Exists("records.txt"));
     }
   }
@@ -169,13 +169,13 @@ TEST_F(GameBinary, AClosedStdoutLeavesTheJournalAlone) {
 
 TEST_F(GameBinary, AFileSizeLimitMakesTheSaveFailAndKeepsTheOldFile) {
   // Room for the start-up lines on stdout, not for the table the save writes.
-  constexpr rlim_t room = 200;
+  constexpr rlim_t kRoom = 200;
   const std::string old_file = "500 ANA\r\n";
   WriteFile("records.txt", old_file);
-  ASSERT_GT(old_file.size() + 9 * Placeholders().size() / 10, room);
+  ASSERT_GT(old_file.size() + 9 * Placeholders().size() / 10, kRoom);
   const std::vector<std::string> before = FolderNames();
   const Ending ending =
-      SignalAtTheTitle({.video_driver = "dummy", .file_size_limit = room}, SIGTERM);
+      SignalAtTheTitle({.video_driver = "dummy", .file_size_limit = kRoom}, SIGTERM);
   EXPECT_TRUE(ending.exited && ending.status == 1) << Describe(ending);
   EXPECT_NE(ending.err.find("\"records.txt\" (errno 27"), std::string::npos) << ending.err;
   EXPECT_EQ(ReadFile("records.txt"), old_file);
@@ -186,12 +186,12 @@ TEST_F(GameBinary, AFileSizeLimitMakesTheSaveFailAndKeepsTheOldFile) {
 // stdout stops mirroring and the game goes on; a journal says once that it stops.
 TEST_F(GameBinary, AFileSizeLimitNeverEndsTheRunBySignal) {
   // Room for stderr's lines, not for all of stdout's nor for the journal's first lines.
-  constexpr rlim_t room = 200;
-  ASSERT_GT(FailureLines.size(), room);
-  const Ending start = GameProcess({.file_size_limit = room}).Wait();
+  constexpr rlim_t kRoom = 200;
+  ASSERT_GT(kFailureLines.size(), kRoom);
+  const Ending start = GameProcess({.file_size_limit = kRoom}).Wait();
   EXPECT_TRUE(start.exited && start.status == 1) << Describe(start);
-  EXPECT_TRUE(FailureLines.starts_with(start.out)) << start.out;
-  EXPECT_EQ(LinesStarting(start.err, NoWindow).size(), 1u) << start.err;
+  EXPECT_TRUE(kFailureLines.starts_with(start.out)) << start.out;
+  EXPECT_EQ(LinesStarting(start.err, kNoWindow).size(), 1u) << start.err;
 
   // A table longer than the journal's buffer: its line in the journal fails at once, not at
   // the end.
@@ -199,7 +199,7 @@ TEST_F(GameBinary, AFileSizeLimitNeverEndsTheRunBySignal) {
   while (table.size() < 4096) table += Placeholders();
   WriteFile("records.txt", table);
   const Ending recorded = SignalAtTheTitle(
-      {.video_driver = "dummy", .file_size_limit = room, .journal = "game.journal"}, SIGTERM);
+      {.video_driver = "dummy", .file_size_limit = kRoom, .journal = "game.journal"}, SIGTERM);
   EXPECT_TRUE(recorded.exited && recorded.status == 1) << Describe(recorded);
   EXPECT_EQ(LinesStarting(recorded.err, "No se puede seguir grabando la partida en game.journal: ")
                 .size(),

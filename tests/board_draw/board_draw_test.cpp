@@ -20,17 +20,17 @@ using expected_screen::PaintSimulator;
 using expected_screen::Screen;
 using pantalla::Sprite;
 
-constexpr std::uint8_t Blue = 1;  // a background no sprite pixel of an empty square has
-constexpr std::uint8_t Yellow = 14;
+constexpr std::uint8_t kBlue = 1;  // a background no sprite pixel of an empty square has
+constexpr std::uint8_t kYellow = 14;
 
 // The squares the fixture fills, one per state (row, column).
 struct Square {
   std::uint16_t row;
   std::uint16_t column;
 };
-constexpr Square EmptySquare{1, 1};
-constexpr Square IntactSquare{3, 3};
-constexpr Square SpoiledSquares[3]{{4, 5}, {6, 7}, {8, 8}};  // looks 2, 3 and 4
+constexpr Square kEmptySquare{1, 1};
+constexpr Square kIntactSquare{3, 3};
+constexpr Square kSpoiledSquares[3]{{4, 5}, {6, 7}, {8, 8}};  // looks 2, 3 and 4
 
 class BoardDrawing : public testing::Test {
  protected:
@@ -50,7 +50,8 @@ class BoardDrawing : public testing::Test {
   // One intact computer and one of each spoiled look, on the squares above.
   void PlaceOneOfEachState() {
     std::vector<std::uint16_t> draws;
-    for (const Square s : {IntactSquare, SpoiledSquares[0], SpoiledSquares[1], SpoiledSquares[2]}) {
+    for (const Square s :
+         {kIntactSquare, kSpoiledSquares[0], kSpoiledSquares[1], kSpoiledSquares[2]}) {
       draws.push_back(s.row - 3);
       draws.push_back(s.column - 3);
     }
@@ -58,14 +59,14 @@ class BoardDrawing : public testing::Test {
     sim::ScriptRandom(draws);
     bool status = false;
     pantalla::PlaceComputers(board_, 4, status);
-    for (const Square s : SpoiledSquares) pantalla::SpoilComputer(board_, s.column, s.row, status);
+    for (const Square s : kSpoiledSquares) pantalla::SpoilComputer(board_, s.column, s.row, status);
   }
 
   // The square drawn alone on a blue screen shows exactly this sprite.
   void ExpectSquareShows(Square square, const Sprite& sprite, const std::string& name) {
-    PaintSimulator(Blue);
+    PaintSimulator(kBlue);
     pantalla::DrawCell(board_, square.row, square.column, 164, 84);
-    Screen expected(Blue);
+    Screen expected(kBlue);
     expected.Sprite(164 + (square.column - 1) * 24, 84 + (square.row - 1) * 24, sprite);
     expected.ExpectOnSimulator(name);
   }
@@ -77,9 +78,9 @@ class BoardDrawing : public testing::Test {
 // corners, and a star tile in every square.
 Screen FreshBoardOverBlue(int x, int y, int outer_left, int outer_top, int outer_right,
                           int outer_bottom) {
-  Screen expected(Blue);
-  expected.Outline(outer_left, outer_top, outer_right, outer_bottom, Yellow);
-  expected.Outline(outer_left + 2, outer_top + 2, outer_right - 2, outer_bottom - 2, Yellow);
+  Screen expected(kBlue);
+  expected.Outline(outer_left, outer_top, outer_right, outer_bottom, kYellow);
+  expected.Outline(outer_left + 2, outer_top + 2, outer_right - 2, outer_bottom - 2, kYellow);
   for (int row = 0; row < 13; ++row) {
     for (int column = 0; column < 13; ++column) {
       expected.Sprite(x + column * 24, y + row * 24, pantalla::EmptyCellSprite);
@@ -89,14 +90,14 @@ Screen FreshBoardOverBlue(int x, int y, int outer_left, int outer_top, int outer
 }
 
 TEST_F(BoardDrawing, FreshBoardIsStarTilesInsideTheDoubleFrameOverWhatWasThere) {
-  PaintSimulator(Blue);
+  PaintSimulator(kBlue);
   pantalla::DrawBoard(board_, 164, 84);
   // The black of every tile covers the blue: a sprite has no transparent colour.
   FreshBoardOverBlue(164, 84, 161, 81, 479, 399).ExpectOnSimulator("fresh-board");
 }
 
 TEST_F(BoardDrawing, FrameFollowsTheOrigin) {
-  PaintSimulator(Blue);
+  PaintSimulator(kBlue);
   pantalla::DrawBoard(board_, 10, 20);
   FreshBoardOverBlue(10, 20, 7, 17, 325, 335).ExpectOnSimulator("board-at-10-20");
 }
@@ -109,9 +110,9 @@ TEST_F(BoardDrawing, CellPaintsOnlyItsOwnSquare) {
   };
   for (const Case c : {Case{{1, 1}, 164, 84}, Case{{13, 13}, 452, 372}, Case{{2, 11}, 404, 108},
                        Case{{12, 1}, 164, 348}}) {
-    PaintSimulator(Blue);
+    PaintSimulator(kBlue);
     pantalla::DrawCell(board_, c.square.row, c.square.column, 164, 84);
-    Screen expected(Blue);
+    Screen expected(kBlue);
     expected.Sprite(c.left, c.top, pantalla::EmptyCellSprite);
     expected.ExpectOnSimulator("cell-" + std::to_string(c.square.row) + "-" +
                                std::to_string(c.square.column));
@@ -120,11 +121,11 @@ TEST_F(BoardDrawing, CellPaintsOnlyItsOwnSquare) {
 
 TEST_F(BoardDrawing, BeforeTheQuestionEachStateHasItsComputer) {
   PlaceOneOfEachState();
-  ExpectSquareShows(EmptySquare, pantalla::EmptyCellSprite, "empty");
-  ExpectSquareShows(IntactSquare, pantalla::ComputerSprite, "intact");
-  ExpectSquareShows(SpoiledSquares[0], pantalla::SpoiledComputerSprite2, "spoiled-2");
-  ExpectSquareShows(SpoiledSquares[1], pantalla::SpoiledComputerSprite3, "spoiled-3");
-  ExpectSquareShows(SpoiledSquares[2], pantalla::SpoiledComputerSprite4, "spoiled-4");
+  ExpectSquareShows(kEmptySquare, pantalla::EmptyCellSprite, "empty");
+  ExpectSquareShows(kIntactSquare, pantalla::ComputerSprite, "intact");
+  ExpectSquareShows(kSpoiledSquares[0], pantalla::SpoiledComputerSprite2, "spoiled-2");
+  ExpectSquareShows(kSpoiledSquares[1], pantalla::SpoiledComputerSprite3, "spoiled-3");
+  ExpectSquareShows(kSpoiledSquares[2], pantalla::SpoiledComputerSprite4, "spoiled-4");
 }
 
 // The answers typed at the two prompts, and what the board shows afterwards.
@@ -147,13 +148,13 @@ TEST_P(PreferencePictures, ReplaceTheComputers) {
   pantalla::AskPreference();
   EXPECT_EQ(sim::KeysLeft(), 0u);
 
-  ExpectSquareShows(EmptySquare, pantalla::EmptyCellSprite, "empty");
-  ExpectSquareShows(IntactSquare, *GetParam().intact, "intact");
-  for (const Square s : SpoiledSquares) ExpectSquareShows(s, *GetParam().spoiled, "spoiled");
+  ExpectSquareShows(kEmptySquare, pantalla::EmptyCellSprite, "empty");
+  ExpectSquareShows(kIntactSquare, *GetParam().intact, "intact");
+  for (const Square s : kSpoiledSquares) ExpectSquareShows(s, *GetParam().spoiled, "spoiled");
 }
 
-const Sprite* const Girls = &pantalla::GirlsSprite;
-const Sprite* const Boys = &pantalla::BoysSprite;
+const Sprite* const kGirls = &pantalla::GirlsSprite;
+const Sprite* const kBoys = &pantalla::BoysSprite;
 
 void Keys(const char* keys) {
   for (; *keys != '\0'; ++keys) sim::QueueKey(*keys);
@@ -161,14 +162,14 @@ void Keys(const char* keys) {
 
 INSTANTIATE_TEST_SUITE_P(
     BoardDrawing, PreferencePictures,
-    testing::Values(Answers{"x_then_y", [] { Keys("xy"); }, Girls, Boys},
-                    Answers{"Y_then_X", [] { Keys("YX"); }, Boys, Girls},
-                    Answers{"X_X", [] { Keys("XX"); }, Girls, Girls},
-                    Answers{"other_keys", [] { Keys("\r "); }, Boys, Boys},
+    testing::Values(Answers{"x_then_y", [] { Keys("xy"); }, kGirls, kBoys},
+                    Answers{"Y_then_X", [] { Keys("YX"); }, kBoys, kGirls},
+                    Answers{"X_X", [] { Keys("XX"); }, kGirls, kGirls},
+                    Answers{"other_keys", [] { Keys("\r "); }, kBoys, kBoys},
                     // An arrow answers the first prompt with 0 and the second with its
                     // scan code, 'K'; F12's scan code is 'X'.
-                    Answers{"left_arrow", [] { sim::QueueExtendedKey(75); }, Boys, Boys},
-                    Answers{"f12", [] { sim::QueueExtendedKey(88); }, Boys, Girls}),
+                    Answers{"left_arrow", [] { sim::QueueExtendedKey(75); }, kBoys, kBoys},
+                    Answers{"f12", [] { sim::QueueExtendedKey(88); }, kBoys, kGirls}),
     [](const testing::TestParamInfo<Answers>& answers) { return std::string(answers.param.name); });
 
 TEST_F(BoardDrawing, LaterQuestionReplacesBothAnswers) {
@@ -177,12 +178,12 @@ TEST_F(BoardDrawing, LaterQuestionReplacesBothAnswers) {
   pantalla::AskPreference();
   Keys("yy");
   pantalla::AskPreference();
-  ExpectSquareShows(IntactSquare, pantalla::BoysSprite, "intact");
-  ExpectSquareShows(SpoiledSquares[0], pantalla::BoysSprite, "spoiled");
+  ExpectSquareShows(kIntactSquare, pantalla::BoysSprite, "intact");
+  ExpectSquareShows(kSpoiledSquares[0], pantalla::BoysSprite, "spoiled");
 }
 
 TEST_F(BoardDrawing, QuestionTextsOnAClearedScreen) {
-  PaintSimulator(Blue);
+  PaintSimulator(kBlue);
   Keys("XY");
   pantalla::AskPreference();
 
@@ -201,7 +202,7 @@ TEST_F(BoardDrawing, QuestionTextsOnAClearedScreen) {
   // echoed behind a prompt.
   Screen expected(0);
   for (const Line& line : lines) {
-    EXPECT_TRUE(sim::TextAt(line.row, column, line.text, Yellow)) << "row " << line.row;
+    EXPECT_TRUE(sim::TextAt(line.row, column, line.text, kYellow)) << "row " << line.row;
     const int left = (column - 1) * 8;
     const int right = left + static_cast<int>(line.text.size()) * 8;
     for (int y = (line.row - 1) * 16; y < line.row * 16; ++y) {

@@ -13,8 +13,8 @@ namespace {
 
 using pantalla::Sprite;
 
-constexpr std::uint16_t Black = 0, Brown = 6, LightGrey = 7, DarkGrey = 8, LightGreen = 10,
-                        LightRed = 12, Yellow = 14;
+constexpr std::uint16_t kBlack = 0, kBrown = 6, kLightGrey = 7, kDarkGrey = 8, kLightGreen = 10,
+                        kLightRed = 12, kYellow = 14;
 
 // The pixel at (row, column), both counted from 0 at the top-left.
 std::uint16_t At(const Sprite& sprite, int row, int column) {
@@ -32,15 +32,15 @@ TEST(BoardSprites, EachUsesItsOwnColours) {
     std::set<std::uint16_t> colours;
   };
   const Case cases[] = {
-      {"empty", pantalla::EmptyCellSprite, {Black, LightGrey, DarkGrey}},
-      {"computer", pantalla::ComputerSprite, {Black, DarkGrey, LightGreen, LightRed}},
-      {"spoiled 2", pantalla::SpoiledComputerSprite2, {Black, DarkGrey, LightRed, Yellow}},
-      {"spoiled 3", pantalla::SpoiledComputerSprite3, {Black, DarkGrey, LightRed, Yellow}},
+      {"empty", pantalla::EmptyCellSprite, {kBlack, kLightGrey, kDarkGrey}},
+      {"computer", pantalla::ComputerSprite, {kBlack, kDarkGrey, kLightGreen, kLightRed}},
+      {"spoiled 2", pantalla::SpoiledComputerSprite2, {kBlack, kDarkGrey, kLightRed, kYellow}},
+      {"spoiled 3", pantalla::SpoiledComputerSprite3, {kBlack, kDarkGrey, kLightRed, kYellow}},
       {"spoiled 4",
        pantalla::SpoiledComputerSprite4,
-       {Black, DarkGrey, LightGreen, LightRed, Yellow}},
-      {"girls", pantalla::GirlsSprite, {Black, Brown, LightRed}},
-      {"boys", pantalla::BoysSprite, {Black, Brown, DarkGrey}},
+       {kBlack, kDarkGrey, kLightGreen, kLightRed, kYellow}},
+      {"girls", pantalla::GirlsSprite, {kBlack, kBrown, kLightRed}},
+      {"boys", pantalla::BoysSprite, {kBlack, kBrown, kDarkGrey}},
   };
   for (const Case& c : cases) EXPECT_EQ(Colours(c.sprite), c.colours) << c.name;
 }
@@ -49,16 +49,16 @@ TEST(BoardSprites, StarTilesMeetTheirNeighbours) {
   const Sprite& star = pantalla::EmptyCellSprite;
   // Its points touch all four edges at the middle, so that the tiles join up.
   for (const auto& [row, column] : {std::pair{0, 11}, {23, 12}, {11, 0}, {12, 23}}) {
-    EXPECT_EQ(At(star, row, column), DarkGrey) << row << ", " << column;
+    EXPECT_EQ(At(star, row, column), kDarkGrey) << row << ", " << column;
   }
   for (int row = 0; row < 24; ++row) {
     for (int column = 0; column < 24; ++column) {
       const bool centre = row >= 10 && row <= 13 && column >= 10 && column <= 13;
-      if (At(star, row, column) == LightGrey) {
+      if (At(star, row, column) == kLightGrey) {
         EXPECT_TRUE(centre) << row << ", " << column;
       }
-      EXPECT_EQ(At(star, row, column) == DarkGrey, At(star, row, 23 - column) == DarkGrey);
-      EXPECT_EQ(At(star, row, column) == DarkGrey, At(star, 23 - row, column) == DarkGrey);
+      EXPECT_EQ(At(star, row, column) == kDarkGrey, At(star, row, 23 - column) == kDarkGrey);
+      EXPECT_EQ(At(star, row, column) == kDarkGrey, At(star, 23 - row, column) == kDarkGrey);
     }
   }
 }
@@ -75,7 +75,7 @@ Box Screen() {
   Box box;
   for (int row = 0; row < 24; ++row) {
     for (int column = 0; column < 24; ++column) {
-      if (At(pantalla::ComputerSprite, row, column) != LightGreen) continue;
+      if (At(pantalla::ComputerSprite, row, column) != kLightGreen) continue;
       box = {std::min(box.top, row), std::min(box.left, column), std::max(box.bottom, row),
              std::max(box.right, column)};
     }
@@ -104,7 +104,7 @@ TEST(BoardSprites, SpoiledComputersAreTheComputerWithItsScreenDead) {
   for (const Sprite* sprite : spoiled) {
     for (int row = 0; row < 24; ++row) {
       for (int column = 0; column < 24; ++column) {
-        if (screen.Holds(row, column) || At(*sprite, row, column) == Yellow) continue;
+        if (screen.Holds(row, column) || At(*sprite, row, column) == kYellow) continue;
         EXPECT_EQ(At(*sprite, row, column), At(pantalla::ComputerSprite, row, column))
             << row << ", " << column;
       }
@@ -113,19 +113,19 @@ TEST(BoardSprites, SpoiledComputersAreTheComputerWithItsScreenDead) {
   // Only the last one is cracked: yellow beside the drive slot and at the foot, off the screen.
   for (int row = screen.bottom + 1; row < 24; ++row) {
     for (int column = 0; column < 24; ++column) {
-      cracks += At(pantalla::SpoiledComputerSprite4, row, column) == Yellow;
-      EXPECT_NE(At(pantalla::SpoiledComputerSprite2, row, column), Yellow);
-      EXPECT_NE(At(pantalla::SpoiledComputerSprite3, row, column), Yellow);
+      cracks += At(pantalla::SpoiledComputerSprite4, row, column) == kYellow;
+      EXPECT_NE(At(pantalla::SpoiledComputerSprite2, row, column), kYellow);
+      EXPECT_NE(At(pantalla::SpoiledComputerSprite3, row, column), kYellow);
     }
   }
   EXPECT_GT(cracks, 0);
 }
 
 TEST(BoardSprites, FourDifferentLabels) {
-  const auto intact = Label(pantalla::ComputerSprite, LightGreen);
-  const auto second = Label(pantalla::SpoiledComputerSprite2, Black);
-  const auto third = Label(pantalla::SpoiledComputerSprite3, Black);
-  const auto fourth = Label(pantalla::SpoiledComputerSprite4, Black);
+  const auto intact = Label(pantalla::ComputerSprite, kLightGreen);
+  const auto second = Label(pantalla::SpoiledComputerSprite2, kBlack);
+  const auto third = Label(pantalla::SpoiledComputerSprite3, kBlack);
+  const auto fourth = Label(pantalla::SpoiledComputerSprite4, kBlack);
   for (const auto* label : {&intact, &second, &third, &fourth}) EXPECT_FALSE(label->empty());
   EXPECT_NE(intact, second);
   EXPECT_NE(intact, third);
@@ -139,16 +139,16 @@ TEST(BoardSprites, FourDifferentLabels) {
 TEST(BoardSprites, BoysStandInFrontOfTheStar) {
   const Sprite& boys = pantalla::BoysSprite;
   const auto brown = [&](int row, int column) {
-    return row >= 0 && row < 24 && column >= 0 && column < 24 && At(boys, row, column) == Brown;
+    return row >= 0 && row < 24 && column >= 0 && column < 24 && At(boys, row, column) == kBrown;
   };
   bool reachesTop = false;
   for (int row = 0; row < 24; ++row) {
     for (int column = 0; column < 24; ++column) {
       const std::uint16_t pixel = At(boys, row, column);
-      reachesTop = reachesTop || (row == 0 && pixel == Brown);
-      const bool outline = pixel == Black && (brown(row - 1, column) || brown(row + 1, column) ||
-                                              brown(row, column - 1) || brown(row, column + 1));
-      if (pixel == Brown || outline) continue;
+      reachesTop = reachesTop || (row == 0 && pixel == kBrown);
+      const bool outline = pixel == kBlack && (brown(row - 1, column) || brown(row + 1, column) ||
+                                               brown(row, column - 1) || brown(row, column + 1));
+      if (pixel == kBrown || outline) continue;
       EXPECT_EQ(pixel, At(pantalla::EmptyCellSprite, row, column)) << row << ", " << column;
     }
   }
@@ -158,12 +158,12 @@ TEST(BoardSprites, BoysStandInFrontOfTheStar) {
 TEST(BoardSprites, GirlsBustHasBlackCornersAndOneNippleEachSide) {
   const Sprite& girls = pantalla::GirlsSprite;
   for (const auto& [row, column] : {std::pair{0, 0}, {0, 23}, {23, 0}, {23, 23}}) {
-    EXPECT_EQ(At(girls, row, column), Black) << row << ", " << column;
+    EXPECT_EQ(At(girls, row, column), kBlack) << row << ", " << column;
   }
   int left = 0, right = 0;
   for (int row = 0; row < 24; ++row) {
     for (int column = 0; column < 24; ++column) {
-      if (At(girls, row, column) == LightRed) ++(column < 12 ? left : right);
+      if (At(girls, row, column) == kLightRed) ++(column < 12 ? left : right);
     }
   }
   EXPECT_EQ(left, 1);

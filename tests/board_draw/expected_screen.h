@@ -14,23 +14,23 @@
 
 namespace expected_screen {
 
-constexpr int Width = platform::kScreenWidth;
-constexpr int Height = platform::kScreenHeight;
+constexpr int kWidth = platform::kScreenWidth;
+constexpr int kHeight = platform::kScreenHeight;
 
 // Paints the simulator's whole screen, so that every pixel a drawing leaves alone shows.
 inline void PaintSimulator(std::uint8_t colour) {
-  for (std::uint16_t y = 0; y < Height; ++y) {
-    for (std::uint16_t x = 0; x < Width; ++x) platform::PlotPixel(x, y, colour);
+  for (std::uint16_t y = 0; y < kHeight; ++y) {
+    for (std::uint16_t x = 0; x < kWidth; ++x) platform::PlotPixel(x, y, colour);
   }
 }
 
 class Screen {
  public:
   explicit Screen(std::uint8_t background)
-      : pixels_(static_cast<std::size_t>(Width * Height), background) {}
+      : pixels_(static_cast<std::size_t>(kWidth * kHeight), background) {}
 
   void Set(int x, int y, std::uint8_t colour) {
-    pixels_[static_cast<std::size_t>(y * Width + x)] = colour;
+    pixels_[static_cast<std::size_t>(y * kWidth + x)] = colour;
   }
 
   // The outline of a rectangle, both corners included.
@@ -57,9 +57,9 @@ class Screen {
   void ExpectOnSimulator(const std::string& name) const {
     int wrong = 0;
     std::string first;
-    for (int y = 0; y < Height; ++y) {
-      for (int x = 0; x < Width; ++x) {
-        const int want = pixels_[static_cast<std::size_t>(y * Width + x)];
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        const int want = pixels_[static_cast<std::size_t>(y * kWidth + x)];
         const int got = sim::Pixel(x, y);
         if (got == want) continue;
         if (wrong++ == 0) {
@@ -72,7 +72,7 @@ class Screen {
     ADD_FAILURE() << name << ": " << wrong << " pixels differ, the first " << first;
     sim::WritePng(testing_support::ArtifactPath(name + "-actual.png"));
     sim::WriteIndexedPng(testing_support::ArtifactPath(name + "-expected.png"), pixels_.data(),
-                         Width, Height);
+                         kWidth, kHeight);
   }
 
  private:

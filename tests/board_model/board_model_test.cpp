@@ -16,7 +16,7 @@ namespace {
 using Square = std::pair<std::uint16_t, std::uint16_t>;  // (row, column)
 using platform::core::ScriptedDrawsLeft;
 
-constexpr std::size_t GridBytes = 507;
+constexpr std::size_t kGridBytes = 507;
 
 // Every square that answers IsComputerAt, as (row, column).
 std::set<Square> IntactSquares(pantalla::Board& board) {
@@ -90,7 +90,7 @@ class BoardModel : public testing::Test {
 };
 
 TEST_F(BoardModel, NewBoardIsEmptyAndOver) {
-  EXPECT_EQ(sim::HeapBytesInUse(), GridBytes);
+  EXPECT_EQ(sim::HeapBytesInUse(), kGridBytes);
   EXPECT_TRUE(NonEmptySquares(board_).empty());
   EXPECT_TRUE(Over(board_));
 }
@@ -208,7 +208,7 @@ TEST(BoardModelNone, FreeingTwiceReportsFalseTheSecondTime) {
 }
 
 TEST(BoardModelHeap, NoRoomForTheGridAllocatesNothing) {
-  sim::Reset({.heap_budget = GridBytes - 1});
+  sim::Reset({.heap_budget = kGridBytes - 1});
   pantalla::Board board = nullptr;
   bool status = true;
   pantalla::CreateBoard(board, status);
@@ -218,7 +218,7 @@ TEST(BoardModelHeap, NoRoomForTheGridAllocatesNothing) {
 }
 
 TEST(BoardModelHeap, NoRoomLeavesAHeldBoardAsItWas) {
-  sim::Reset({.heap_budget = GridBytes});
+  sim::Reset({.heap_budget = kGridBytes});
   pantalla::Board board = nullptr;
   bool status = false;
   pantalla::CreateBoard(board, status);
@@ -228,7 +228,7 @@ TEST(BoardModelHeap, NoRoomLeavesAHeldBoardAsItWas) {
   pantalla::CreateBoard(board, status);
   EXPECT_FALSE(status);
   EXPECT_EQ(board, held);
-  EXPECT_EQ(sim::HeapBytesInUse(), GridBytes);
+  EXPECT_EQ(sim::HeapBytesInUse(), kGridBytes);
 
   pantalla::FreeBoard(board, status);
   EXPECT_EQ(sim::HeapBytesInUse(), 0u);

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr std::uint16_t Reference = 275;
+constexpr std::uint16_t kReference = 275;
 
 constexpr std::uint32_t Hundredths(std::uint32_t hours, std::uint32_t minutes,
                                    std::uint32_t seconds, std::uint32_t hundredths) {
@@ -26,8 +26,8 @@ struct CalibrationCase {
 // Starts the clock at the case's time of day with Delay(275) lasting as long as asked.
 // Half a millisecond more keeps each reading clear of a hundredth's edge.
 std::uint16_t Calibrate(const CalibrationCase& c) {
-  sim::Reset({.start_time_of_day = c.start, .delay_stretch = (c.lasts_ms + 0.5) / Reference});
-  return retardo::CalibrateDelay(Reference);
+  sim::Reset({.start_time_of_day = c.start, .delay_stretch = (c.lasts_ms + 0.5) / kReference});
+  return retardo::CalibrateDelay(kReference);
 }
 
 TEST(Calibration, DelayScalesWithTheMeasuredWait) {
@@ -58,8 +58,8 @@ TEST(Calibration, MidnightCaseReallyEndsOnTheNextDay) {
 
 TEST(Calibration, TakesOneReferenceWait) {
   sim::Reset();
-  retardo::CalibrateDelay(Reference);
-  EXPECT_EQ(sim::NowMs(), Reference);
+  retardo::CalibrateDelay(kReference);
+  EXPECT_EQ(sim::NowMs(), kReference);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ namespace {
 using expected_screen::PaintSimulator;
 using expected_screen::Screen;
 
-constexpr std::uint8_t Blue = 1;
+constexpr std::uint8_t kBlue = 1;
 
 class EnemyDrawing : public testing::Test {
  protected:
@@ -51,20 +51,20 @@ TEST_F(EnemyDrawing, PictureCoversExactlyItsSquare) {
   };
   for (const Case c :
        {Case{1, 1, 164, 84}, Case{13, 13, 452, 372}, Case{5, 9, 260, 276}, Case{13, 1, 452, 84}}) {
-    PaintSimulator(Blue);
+    PaintSimulator(kBlue);
     PutAt(c.column, c.row);
     enemigo::DrawEnemy(enemy_, 164, 84);
-    Screen expected(Blue);
+    Screen expected(kBlue);
     expected.Sprite(c.left, c.top, enemigo::EnemySprite);
     expected.ExpectOnSimulator("enemy-" + std::to_string(c.column) + "-" + std::to_string(c.row));
   }
 }
 
 TEST_F(EnemyDrawing, PictureFollowsTheOrigin) {
-  PaintSimulator(Blue);
+  PaintSimulator(kBlue);
   PutAt(2, 3);
   enemigo::DrawEnemy(enemy_, 0, 0);
-  Screen expected(Blue);
+  Screen expected(kBlue);
   expected.Sprite(24, 48, enemigo::EnemySprite);
   expected.ExpectOnSimulator("enemy-at-origin-0");
 }
@@ -87,9 +87,9 @@ TEST_F(EnemyDrawing, PictureShowsTheState) {
     if (c.busy) enemigo::SetBusy(enemy_, status);
     if (c.smashed) enemigo::SmashEnemy(enemy_, status);
     PutAt(7, 7);
-    PaintSimulator(Blue);
+    PaintSimulator(kBlue);
     enemigo::DrawEnemy(enemy_, 164, 84);
-    Screen expected(Blue);
+    Screen expected(kBlue);
     expected.Sprite(308, 228, c.picture);
     expected.ExpectOnSimulator(c.name);
   }
@@ -101,9 +101,9 @@ TEST_F(EnemyDrawing, PlacedEnemyWalksAgain) {
   enemigo::SmashEnemy(enemy_, status);
   sim::ScriptRandom({1, 4, 0});  // column 5, row 1
   enemigo::PlaceEnemyOnEdge(enemy_, status);
-  PaintSimulator(Blue);
+  PaintSimulator(kBlue);
   enemigo::DrawEnemy(enemy_, 164, 84);
-  Screen expected(Blue);
+  Screen expected(kBlue);
   expected.Sprite(260, 84, enemigo::EnemySprite);
   expected.ExpectOnSimulator("placed");
 }

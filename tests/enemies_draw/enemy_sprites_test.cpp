@@ -13,8 +13,8 @@ namespace {
 
 using pantalla::Sprite;
 
-constexpr std::uint16_t Black = 0, Red = 4, Brown = 6, LightGrey = 7, DarkGrey = 8, LightRed = 12,
-                        White = 15;
+constexpr std::uint16_t kBlack = 0, kRed = 4, kBrown = 6, kLightGrey = 7, kDarkGrey = 8,
+                        kLightRed = 12, kWhite = 15;
 
 // The pixel at (row, column), both counted from 1 at the top-left.
 std::uint16_t At(const Sprite& sprite, int row, int column) {
@@ -49,43 +49,43 @@ TEST(EnemySprites, ColourCounts) {
   const Case cases[] = {
       {"walking",
        enemigo::EnemySprite,
-       {{Black, 124},
-        {Red, 1},
-        {Brown, 141},
-        {LightGrey, 39},
-        {DarkGrey, 20},
-        {LightRed, 216},
-        {White, 35}}},
+       {{kBlack, 124},
+        {kRed, 1},
+        {kBrown, 141},
+        {kLightGrey, 39},
+        {kDarkGrey, 20},
+        {kLightRed, 216},
+        {kWhite, 35}}},
       {"busy",
        enemigo::BusyEnemySprite,
-       {{Black, 156},
-        {Red, 1},
-        {Brown, 140},
-        {LightGrey, 32},
-        {DarkGrey, 24},
-        {LightRed, 218},
-        {White, 5}}},
-      {"smashed", enemigo::SmashedEnemySprite, {{Black, 256}, {DarkGrey, 69}, {LightRed, 251}}},
+       {{kBlack, 156},
+        {kRed, 1},
+        {kBrown, 140},
+        {kLightGrey, 32},
+        {kDarkGrey, 24},
+        {kLightRed, 218},
+        {kWhite, 5}}},
+      {"smashed", enemigo::SmashedEnemySprite, {{kBlack, 256}, {kDarkGrey, 69}, {kLightRed, 251}}},
   };
   for (const Case& c : cases) EXPECT_EQ(ColourCounts(c.sprite), c.counts) << c.name;
 }
 
 TEST(EnemySprites, WalkingEnemyIsASkullOnALightRedDisc) {
   const Sprite& enemy = enemigo::EnemySprite;
-  EXPECT_EQ(At(enemy, 12, 11), Black);  // the eyes
-  EXPECT_EQ(At(enemy, 12, 15), Black);
-  EXPECT_EQ(At(enemy, 19, 12), Red);  // the only red pixel, in the mark under the head
+  EXPECT_EQ(At(enemy, 12, 11), kBlack);  // the eyes
+  EXPECT_EQ(At(enemy, 12, 15), kBlack);
+  EXPECT_EQ(At(enemy, 19, 12), kRed);  // the only red pixel, in the mark under the head
   for (const auto& [row, column] : {std::pair{1, 1}, {1, 24}, {24, 1}, {24, 24}}) {
-    EXPECT_EQ(At(enemy, row, column), Black) << row << ", " << column;
+    EXPECT_EQ(At(enemy, row, column), kBlack) << row << ", " << column;
   }
   // The disc fills the square down to row 23, its rim brown; light red nowhere else.
-  EXPECT_TRUE(ColourWithin(enemy, LightRed, 1, 23, 1, 24));
+  EXPECT_TRUE(ColourWithin(enemy, kLightRed, 1, 23, 1, 24));
   for (const auto& [row, column] : {std::pair{1, 12}, {23, 12}, {12, 1}, {12, 24}}) {
-    EXPECT_EQ(At(enemy, row, column), Brown) << row << ", " << column;
+    EXPECT_EQ(At(enemy, row, column), kBrown) << row << ", " << column;
   }
-  EXPECT_TRUE(ColourWithin(enemy, White, 10, 15, 9, 16));     // the face
-  EXPECT_TRUE(ColourWithin(enemy, LightGrey, 7, 18, 1, 24));  // cap and jaw
-  EXPECT_TRUE(ColourWithin(enemy, DarkGrey, 7, 18, 1, 24));
+  EXPECT_TRUE(ColourWithin(enemy, kWhite, 10, 15, 9, 16));     // the face
+  EXPECT_TRUE(ColourWithin(enemy, kLightGrey, 7, 18, 1, 24));  // cap and jaw
+  EXPECT_TRUE(ColourWithin(enemy, kDarkGrey, 7, 18, 1, 24));
 }
 
 TEST(EnemySprites, BottomRowIsOneShortBrownLine) {
@@ -93,9 +93,9 @@ TEST(EnemySprites, BottomRowIsOneShortBrownLine) {
   for (int column = 1; column <= 24; ++column) row.push_back(At(enemigo::EnemySprite, 24, column));
   int changes = 0;
   for (std::size_t i = 1; i < row.size(); ++i) changes += row[i] != row[i - 1];
-  EXPECT_EQ(row.front(), Black);
+  EXPECT_EQ(row.front(), kBlack);
   EXPECT_EQ(changes, 2) << "black, one run of brown, black";
-  EXPECT_EQ(row[12], Brown);
+  EXPECT_EQ(row[12], kBrown);
 }
 
 TEST(EnemySprites, MarkUnderTheHeadStaysInItsBox) {
@@ -103,7 +103,7 @@ TEST(EnemySprites, MarkUnderTheHeadStaysInItsBox) {
   for (int row = 19; row <= 21; ++row) {
     for (int column = 6; column <= 19; ++column) {
       if (column >= 11 && column <= 15) continue;
-      EXPECT_EQ(At(enemigo::EnemySprite, row, column), LightRed) << row << ", " << column;
+      EXPECT_EQ(At(enemigo::EnemySprite, row, column), kLightRed) << row << ", " << column;
     }
   }
 }
@@ -121,22 +121,22 @@ TEST(EnemySprites, BusyEnemyDiffersIn42PixelsOfTheFace) {
     }
   }
   const std::map<std::pair<std::uint16_t, std::uint16_t>, int> expected{
-      {{White, Black}, 31},    {{LightGrey, Black}, 3},    {{Black, LightRed}, 2},
-      {{LightGrey, White}, 2}, {{LightGrey, DarkGrey}, 2}, {{Brown, DarkGrey}, 1},
-      {{White, DarkGrey}, 1}};
+      {{kWhite, kBlack}, 31},    {{kLightGrey, kBlack}, 3},    {{kBlack, kLightRed}, 2},
+      {{kLightGrey, kWhite}, 2}, {{kLightGrey, kDarkGrey}, 2}, {{kBrown, kDarkGrey}, 1},
+      {{kWhite, kDarkGrey}, 1}};
   EXPECT_EQ(changes, expected);
-  EXPECT_EQ(At(enemigo::BusyEnemySprite, 12, 11), LightRed);  // the eyes glow
-  EXPECT_EQ(At(enemigo::BusyEnemySprite, 12, 15), LightRed);
+  EXPECT_EQ(At(enemigo::BusyEnemySprite, 12, 11), kLightRed);  // the eyes glow
+  EXPECT_EQ(At(enemigo::BusyEnemySprite, 12, 15), kLightRed);
 }
 
 TEST(EnemySprites, SplashReachesAllFourEdges) {
   const Sprite& splash = enemigo::SmashedEnemySprite;
   bool top = false, bottom = false, left = false, right = false;
   for (int i = 1; i <= 24; ++i) {
-    top = top || At(splash, 1, i) != Black;
-    bottom = bottom || At(splash, 24, i) != Black;
-    left = left || At(splash, i, 1) != Black;
-    right = right || At(splash, i, 24) != Black;
+    top = top || At(splash, 1, i) != kBlack;
+    bottom = bottom || At(splash, 24, i) != kBlack;
+    left = left || At(splash, i, 1) != kBlack;
+    right = right || At(splash, i, 24) != kBlack;
   }
   EXPECT_TRUE(top && bottom && left && right);
 }

@@ -136,12 +136,12 @@ TEST_F(EnemyModel, BusyIsSetAndCleared) {
 }
 
 // Direction d (1..8, clockwise from up) moves by these changes.
-constexpr int RowChange[9] = {0, -1, -1, 0, +1, +1, +1, 0, -1};
-constexpr int ColumnChange[9] = {0, 0, +1, +1, +1, 0, -1, -1, -1};
+constexpr int kRowChange[9] = {0, -1, -1, 0, +1, +1, +1, 0, -1};
+constexpr int kColumnChange[9] = {0, 0, +1, +1, +1, 0, -1, -1, -1};
 
 Square Moved(Square from, std::uint16_t direction) {
-  return {static_cast<std::uint16_t>(from.column + ColumnChange[direction]),
-          static_cast<std::uint16_t>(from.row + RowChange[direction])};
+  return {static_cast<std::uint16_t>(from.column + kColumnChange[direction]),
+          static_cast<std::uint16_t>(from.row + kRowChange[direction])};
 }
 
 TEST_F(EnemyModel, StepFromAnInnerSquareTakesAnyDirection) {
@@ -279,17 +279,17 @@ TEST(EnemyModelNone, DestroyedHandleIsNoneAndDestroyingAgainReportsFalse) {
 
 // The game creates 36 enemies; a heap that holds exactly 36 refuses the 37th.
 TEST(EnemyModelHeap, NoRoomForOneMoreRecordAllocatesNothing) {
-  constexpr std::size_t Count = 36;
-  sim::Reset({.heap_budget = Count * sizeof(enemigo::EnemyRecord)});
-  std::vector<enemigo::Enemy> enemies(Count + 1, nullptr);
+  constexpr std::size_t kCount = 36;
+  sim::Reset({.heap_budget = kCount * sizeof(enemigo::EnemyRecord)});
+  std::vector<enemigo::Enemy> enemies(kCount + 1, nullptr);
   bool status = false;
-  for (std::size_t i = 0; i < Count; ++i) {
+  for (std::size_t i = 0; i < kCount; ++i) {
     enemigo::CreateEnemy(enemies[i], status);
     ASSERT_TRUE(status) << i;
   }
-  enemigo::CreateEnemy(enemies[Count], status);
+  enemigo::CreateEnemy(enemies[kCount], status);
   EXPECT_FALSE(status);
-  EXPECT_EQ(enemies[Count], nullptr);
+  EXPECT_EQ(enemies[kCount], nullptr);
 
   // A held handle is left as it was, too.
   const enemigo::Enemy held = enemies[0];

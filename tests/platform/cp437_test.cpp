@@ -6,8 +6,8 @@
 namespace {
 
 TEST(Cp437, TheGameTextIsItsCodePageBytes) {
-  constexpr auto text = CP437("Aquí podrías estar tú.");
-  const std::string_view bytes = text;
+  constexpr auto kText = CP437("Aquí podrías estar tú.");
+  const std::string_view bytes = kText;
   EXPECT_EQ(bytes.size(), 22u);
   EXPECT_EQ(bytes[3], '\xA1');
   EXPECT_EQ(bytes[9], '\xA1');

@@ -29,20 +29,20 @@ using testing_support::ReadFile;
 using testing_support::WriteFile;
 using RecordFile = RecordsTest;
 
-constexpr const char* FileName = "records.txt";
-const std::string PlaceholderLine = "0 " + Placeholder + "\r\n";
+constexpr const char* kFileName = "records.txt";
+const std::string kPlaceholderLine = "0 " + kPlaceholder + "\r\n";
 
 bool Load(records::RecordTable& table) {
   bool status = false;
-  records::LoadRecords(FileName, table, status);
+  records::LoadRecords(kFileName, table, status);
   return status;
 }
 
 std::string Save(records::RecordTable& table) {
   bool status = false;
-  records::SaveRecords(FileName, table, status);
+  records::SaveRecords(kFileName, table, status);
   EXPECT_TRUE(status);
-  return ReadFile(FileName);
+  return ReadFile(kFileName);
 }
 
 std::string Repeated(const std::string& text, std::size_t times) {
@@ -95,7 +95,7 @@ TEST_F(RecordFile, LinesLoadIntoTheirEntries) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    WriteFile(FileName, c.file);
+    WriteFile(kFileName, c.file);
     records::RecordTable table = nullptr;
     EXPECT_TRUE(Load(table));
     EXPECT_EQ(Entries(table), c.entries);
@@ -105,7 +105,7 @@ TEST_F(RecordFile, LinesLoadIntoTheirEntries) {
 
 TEST_F(RecordFile, LinesMergeWithThePlaceholders) {
   table_ = MakeTable(true);
-  WriteFile(FileName, "0 Bo\r\n5 Ana\r\n0 Cris\r\n");
+  WriteFile(kFileName, "0 Bo\r\n5 Ana\r\n0 Cris\r\n");
   EXPECT_TRUE(Load(table_));
   std::vector<Entry> expected = {{5, "Ana"}};
   for (const Entry& entry : Placeholders(10)) expected.push_back(entry);
@@ -144,7 +144,7 @@ std::vector<Entry> TenBest(const std::vector<Entry>& lines) {
 }
 
 // Scores of the table's own entries, so that lines tie with them.
-const std::vector<Entry> TableEntries = {{5, "t5"}, {1000, "t1000"}, {5, "t5b"}, {0, "t0"}};
+const std::vector<Entry> kTableEntries = {{5, "t5"}, {1000, "t1000"}, {5, "t5b"}, {0, "t0"}};
 
 TEST_F(RecordFile, LoadingPlacesEntriesAsAWalkFromTheTopWould) {
   struct Shape {
@@ -157,7 +157,7 @@ TEST_F(RecordFile, LoadingPlacesEntriesAsAWalkFromTheTopWould) {
       {"shuffled", [](int, std::mt19937& random) { return random() % 2000; }},
       {"few distinct scores", [](int, std::mt19937& random) { return random() % 3; }},
       {"the table's scores",
-       [](int, std::mt19937& random) { return TableEntries[random() % 4].score; }},
+       [](int, std::mt19937& random) { return kTableEntries[random() % 4].score; }},
       {"descending to zeros", [](int line, std::mt19937&) { return std::max(0, 500 - line); }},
       {"descending runs", [](int line, std::mt19937&) { return 1000 - (line % 100); }},
       {"alternating high and low",
@@ -171,7 +171,7 @@ TEST_F(RecordFile, LoadingPlacesEntriesAsAWalkFromTheTopWould) {
   const Table tables[] = {
       {"empty table", false, {}},
       {"placeholders", true, {}},
-      {"placeholders and entries", true, TableEntries},
+      {"placeholders and entries", true, kTableEntries},
   };
   for (const Shape& shape : shapes) {
     std::mt19937 random(7);
@@ -179,7 +179,7 @@ TEST_F(RecordFile, LoadingPlacesEntriesAsAWalkFromTheTopWould) {
     for (int line = 0; line < 1200; ++line) {
       lines.push_back({shape.score(line, random), "n" + std::to_string(line)});
     }
-    WriteFile(FileName, FileOf(lines));
+    WriteFile(kFileName, FileOf(lines));
     for (const Table& start : tables) {
       SCOPED_TRACE(std::string(shape.name) + ", " + start.name);
       records::RecordTable table = MakeTable(start.placeholders, start.added);
@@ -209,12 +209,12 @@ TEST_F(RecordFile, HeapRunningOutKeepsTheBestLinesMadeSoFar) {
   for (int line = 0; line < 150; ++line) {
     lines.push_back({static_cast<std::uint16_t>(random() % 4), "n" + std::to_string(line)});
   }
-  WriteFile(FileName, FileOf(lines));
+  WriteFile(kFileName, FileOf(lines));
   const std::vector<Entry> best = TenBest(lines);
   const std::size_t entryBytes = EntryBytes();
   std::size_t room = 0;
   for (;; room += 8) {
-    records::RecordTable table = MakeTable(true, TableEntries);
+    records::RecordTable table = MakeTable(true, kTableEntries);
     const std::vector<Entry> before = Entries(table);
     const std::size_t inUse = sim::HeapBytesInUse();
     platform::core::SetHeapBudget(inUse + room);
@@ -248,24 +248,24 @@ TEST_F(RecordFile, SavingWritesTheFirstTenEntries) {
     std::string file;
   };
   const Case cases[] = {
-      {"ten placeholders", true, {}, Repeated(PlaceholderLine, 10)},
+      {"ten placeholders", true, {}, Repeated(kPlaceholderLine, 10)},
       {"empty table", false, {}, ""},
       {"empty name, leading space",
        true,
        {{300, "Ana"}, {7, ""}, {7, " Bo"}},
-       "300 Ana\r\n7 \r\n7  Bo\r\n" + Repeated(PlaceholderLine, 7)},
+       "300 Ana\r\n7 \r\n7  Bo\r\n" + Repeated(kPlaceholderLine, 7)},
       {"twelve entries", false, twelve, firstTenOfTwelve},
       {"a name of all 50 characters", false, {{65535, fifty}}, "65535 " + fifty + "\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     // Longer than any of them, and with no entry that the save would merge in.
-    WriteFile(FileName, Repeated(" \t\r\n", 300));
+    WriteFile(kFileName, Repeated(" \t\r\n", 300));
     records::RecordTable table = MakeTable(c.placeholders, c.added);
     EXPECT_EQ(Save(table), c.file);
     Destroy(table);
   }
-  EXPECT_EQ(PlaceholderLine.size(), 26u);
+  EXPECT_EQ(kPlaceholderLine.size(), 26u);
 }
 
 TEST_F(RecordFile, SavedFileLoadsBackByteForByte) {
@@ -295,7 +295,7 @@ void Add(records::RecordTable& table, std::uint16_t score, const char* name) {
 TEST_F(RecordFile, TwoGamesInOneFolderKeepBothScoresWhicheverSavesFirst) {
   for (const bool firstSavesFirst : {true, false}) {
     SCOPED_TRACE(firstSavesFirst ? "the 24 saves first" : "the 7 saves first");
-    WriteFile(FileName, FileOf({{50, "Vieja"}}));
+    WriteFile(kFileName, FileOf({{50, "Vieja"}}));
     records::RecordTable first = StartedGame();
     records::RecordTable second = StartedGame();
     Add(first, 24, "Ana");
@@ -304,7 +304,7 @@ TEST_F(RecordFile, TwoGamesInOneFolderKeepBothScoresWhicheverSavesFirst) {
     Save(firstSavesFirst ? second : first);
     std::vector<Entry> expected = {{50, "Vieja"}, {24, "Ana"}, {7, "Bo"}};
     for (const Entry& entry : Placeholders(7)) expected.push_back(entry);
-    EXPECT_EQ(ReadFile(FileName), FileOf(expected));
+    EXPECT_EQ(ReadFile(kFileName), FileOf(expected));
     Destroy(first);
     Destroy(second);
   }
@@ -315,12 +315,12 @@ TEST_F(RecordFile, SavingAgainAddsNoEntryTwiceAndKeepsWhatAnotherGameSavedBetwee
   Add(table_, 24, "Ana");
   Save(table_);
   // Another game saves a better table meanwhile; this one's own 24 must not come back twice.
-  WriteFile(FileName, FileOf({{900, "Otra"}, {24, "Ana"}, {5, "Cris"}}));
+  WriteFile(kFileName, FileOf({{900, "Otra"}, {24, "Ana"}, {5, "Cris"}}));
   Add(table_, 24, "Dani");
   Save(table_);
   std::vector<Entry> expected = {{900, "Otra"}, {24, "Ana"}, {24, "Dani"}, {5, "Cris"}};
   for (const Entry& entry : Placeholders(6)) expected.push_back(entry);
-  EXPECT_EQ(ReadFile(FileName), FileOf(expected));
+  EXPECT_EQ(ReadFile(kFileName), FileOf(expected));
 }
 
 // Another game's save, as the lock sees it: the lock file taken, records.txt written, let go.
@@ -330,7 +330,7 @@ class OtherGamesSave {
     EXPECT_EQ(::flock(fd_, LOCK_EX), 0);
   }
   void Finish(const std::string& file) {
-    WriteFile(FileName, file);
+    WriteFile(kFileName, file);
     ::close(fd_);
   }
 
@@ -345,18 +345,18 @@ TEST_F(RecordFile, ASaveWaitsForAnotherGamesSaveAndTakesWhatItWrote) {
   std::thread save([&] { Save(table_); });
   // Long enough for a save that did not wait to have written its file.
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  EXPECT_FALSE(std::filesystem::exists(FileName)) << "the save did not wait for the lock";
+  EXPECT_FALSE(std::filesystem::exists(kFileName)) << "the save did not wait for the lock";
   other.Finish(FileOf({{7, "Bo"}}));
   save.join();
   std::vector<Entry> expected = {{24, "Ana"}, {7, "Bo"}};
   for (const Entry& entry : Placeholders(8)) expected.push_back(entry);
-  EXPECT_EQ(ReadFile(FileName), FileOf(expected));
+  EXPECT_EQ(ReadFile(kFileName), FileOf(expected));
 }
 
 TEST_F(RecordFile, AFileEmptiedOrRemovedByAnotherRunIsTakenAsItIsNow) {
-  WriteFile(FileName, FileOf({{300, "Ana"}}));
+  WriteFile(kFileName, FileOf({{300, "Ana"}}));
   table_ = StartedGame();
-  std::filesystem::remove(FileName);
+  std::filesystem::remove(kFileName);
   Add(table_, 3, "Bo");
   std::vector<Entry> expected = {{3, "Bo"}};
   for (const Entry& entry : Placeholders(9)) expected.push_back(entry);
@@ -368,7 +368,7 @@ TEST_F(RecordFile, ALoadTheHeapCutShortSavesEveryEntryOfTheFile) {
   for (std::uint16_t score = 1200; score > 200; score -= 100) {
     lines.push_back({score, "p" + std::to_string(score)});
   }
-  WriteFile(FileName, FileOf(lines));
+  WriteFile(kFileName, FileOf(lines));
   table_ = MakeTable(true);
   RoomForEntries(3);
   EXPECT_FALSE(Load(table_));

@@ -21,7 +21,7 @@ std::vector<Entry> Entries(records::RecordTable& table) {
 }
 
 std::vector<Entry> Placeholders(std::size_t n) {
-  return std::vector<Entry>(n, {0, Placeholder});
+  return std::vector<Entry>(n, {0, kPlaceholder});
 }
 
 records::RecordTable MakeTable(bool placeholders, const std::vector<Entry>& added) {

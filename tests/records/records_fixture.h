@@ -25,7 +25,7 @@ inline void PrintTo(const Entry& entry, std::ostream* out) {
 }
 
 // The placeholder name, byte for byte in code page 437.
-inline const std::string Placeholder =
+inline const std::string kPlaceholder =
     "Aqu\xA1 podr\xA1"
     "as estar t\xA3.";
 

@@ -23,7 +23,7 @@ std::vector<Entry> Joined(std::vector<Entry> first, const std::vector<Entry>& se
 
 TEST_F(RecordTable, NewTableHoldsTenPlaceholders) {
   table_ = MakeTable(true);
-  ASSERT_EQ(Placeholder.size(), 22u);
+  ASSERT_EQ(kPlaceholder.size(), 22u);
   EXPECT_EQ(Entries(table_), Placeholders(10));
 }
 

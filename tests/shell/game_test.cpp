@@ -31,7 +31,7 @@ std::string FirstLine(const std::string& text) {
 std::vector<std::uint16_t> MuertoTones() {
   std::vector<std::uint16_t> notes;
   for (const sim::Tone& tone : sim::Tones()) {
-    if (tone.frequency == MuertoHz[0] || tone.frequency == MuertoHz[1]) {
+    if (tone.frequency == kMuertoHz[0] || tone.frequency == kMuertoHz[1]) {
       notes.push_back(tone.frequency);
     }
   }
@@ -41,7 +41,7 @@ std::vector<std::uint16_t> MuertoTones() {
 std::vector<std::uint64_t> ChirpStartsUs() {
   std::vector<std::uint64_t> starts;
   for (const sim::Tone& tone : sim::Tones()) {
-    if (tone.frequency == ChirpHz) starts.push_back(tone.start_us);
+    if (tone.frequency == kChirpHz) starts.push_back(tone.start_us);
   }
   return starts;
 }
@@ -53,11 +53,11 @@ void ScriptLevelOne(const std::vector<std::array<std::uint16_t, 3>>& enemies) {
   for (const auto& enemy : enemies) draws.insert(draws.end(), enemy.begin(), enemy.end());
   sim::ScriptRandom(draws);
 }
-constexpr std::array<std::uint16_t, 3> Column5Row1 = {1, 4, 0};
-constexpr std::array<std::uint16_t, 3> Column7Row1 = {1, 6, 0};
-constexpr std::array<std::uint16_t, 3> Column1Row1 = {0, 0, 0};
-constexpr std::array<std::uint16_t, 3> Column13Row13 = {0, 1, 12};
-constexpr std::array<std::uint16_t, 3> Column13Row7 = {0, 1, 6};
+constexpr std::array<std::uint16_t, 3> kColumn5Row1 = {1, 4, 0};
+constexpr std::array<std::uint16_t, 3> kColumn7Row1 = {1, 6, 0};
+constexpr std::array<std::uint16_t, 3> kColumn1Row1 = {0, 0, 0};
+constexpr std::array<std::uint16_t, 3> kColumn13Row13 = {0, 1, 12};
+constexpr std::array<std::uint16_t, 3> kColumn13Row7 = {0, 1, 6};
 
 // The steps after a game whose score may reach the table.
 std::vector<Step> AfterGame(bool name_entry, std::string name = "\r") {
@@ -119,7 +119,7 @@ TEST(Game, LostWhenEveryComputerIsSpoiled) {
   const sim::RunResult result = sim::Run(platform::Game);
   ASSERT_EQ(result.end, sim::End::kReturned) << result.message;
   EXPECT_EQ(player.SeenText(), "console, title, story, menu, game, game over, menu");
-  const std::vector<std::uint16_t> twice = {MuertoHz[0], MuertoHz[1], MuertoHz[0], MuertoHz[1]};
+  const std::vector<std::uint16_t> twice = {kMuertoHz[0], kMuertoHz[1], kMuertoHz[0], kMuertoHz[1]};
   EXPECT_EQ(MuertoTones(), twice);
   const std::uint64_t tune_end_us = sim::Tones().back().end_us;
   EXPECT_EQ(menu_us - tune_end_us, 1000u * 1000u);  // a second of the picture, then the menu
@@ -205,7 +205,7 @@ TEST(Game, OneReadingHitsEveryEnemyOnThePointedSquare) {
   FreshMachine();
   WriteFixtureFiles();
   ScriptLevelOne(
-      {Column5Row1, Column5Row1, Column13Row7, Column13Row7, Column13Row7, Column13Row7});
+      {kColumn5Row1, kColumn5Row1, kColumn13Row7, kColumn13Row7, kColumn13Row7, kColumn13Row7});
   std::vector<std::optional<int>> numbers;
   Player player(OneGame(true));
   player.OnGame(OneClick(PointAt(1, 5, true), numbers));
@@ -223,8 +223,8 @@ TEST(Game, AButtonHeldDownHitsAgainAtEveryReading) {
   FreshMachine();
   WriteFixtureFiles();
   // Enemy 1 starts on (1, 5) and is put back there after each of its first two hits.
-  ScriptLevelOne({Column5Row1, Column13Row7, Column13Row7, Column13Row7, Column13Row7, Column13Row7,
-                  Column5Row1, Column5Row1});
+  ScriptLevelOne({kColumn5Row1, kColumn13Row7, kColumn13Row7, kColumn13Row7, kColumn13Row7,
+                  kColumn13Row7, kColumn5Row1, kColumn5Row1});
   Player player(OneGame(true));
   std::uint64_t start_ms = 0;
   player.OnGame([&](Player& p) {
@@ -250,12 +250,12 @@ TEST(Game, ThePointerStaysOnTheBoardAndItsLastPixelsPointPastTheSquares) {
   };
   const Case cases[] = {
       {"the top-left corner of the screen lands on square (1, 1)",
-       Column1Row1,
+       kColumn1Row1,
        {true, false, false, 0, 0},
        1},
-      {"the last pixel of square (13, 13)", Column13Row13, {true, false, false, 475, 395}, 1},
+      {"the last pixel of square (13, 13)", kColumn13Row13, {true, false, false, 475, 395}, 1},
       {"the bottom-right corner of the screen lands past (13, 13)",
-       Column13Row13,
+       kColumn13Row13,
        {true, false, false, 639, 479},
        0},
   };
@@ -264,7 +264,7 @@ TEST(Game, ThePointerStaysOnTheBoardAndItsLastPixelsPointPastTheSquares) {
     TempDir dir;
     FreshMachine();
     WriteFixtureFiles();
-    ScriptLevelOne({c.enemy, Column7Row1, Column7Row1, Column7Row1, Column7Row1, Column7Row1});
+    ScriptLevelOne({c.enemy, kColumn7Row1, kColumn7Row1, kColumn7Row1, kColumn7Row1, kColumn7Row1});
     std::vector<std::optional<int>> numbers;
     Player player(OneGame(c.hits > 0));
     player.OnGame(OneClick(c.pointer, numbers));
@@ -353,8 +353,8 @@ TEST(Game, EveryKeyTypedAheadHoldsTheEscapeUpOneTick) {
                         {"three letters", "xyz", 3},
                         {"an arrow key", std::string("\0K", 2), 1},
                         {"two arrow keys", std::string("\0K\0M", 4), 2}};
-  constexpr std::uint64_t Pause = 100;
-  constexpr std::uint64_t TickMs = 150 + Pause;
+  constexpr std::uint64_t kPause = 100;
+  constexpr std::uint64_t kTickMs = 150 + kPause;
   std::uint64_t alone_ms = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -364,7 +364,7 @@ TEST(Game, EveryKeyTypedAheadHoldsTheEscapeUpOneTick) {
     std::uint64_t game_ms = 0;
     std::uint64_t menu_ms = 0;
     Player player(AfterIntro({{Screen::Menu, "V"},
-                              {Screen::Delay, std::to_string(Pause) + "\r"},
+                              {Screen::Delay, std::to_string(kPause) + "\r"},
                               {Screen::Menu, "J"},
                               {Screen::Game, c.ahead + "\x1b", [&] { game_ms = sim::NowMs(); }},
                               {Screen::Menu, "\x1b", [&] { menu_ms = sim::NowMs(); }}}));
@@ -373,10 +373,10 @@ TEST(Game, EveryKeyTypedAheadHoldsTheEscapeUpOneTick) {
     EXPECT_EQ(player.SeenText(), "console, title, story, menu, delay, menu, game, menu");
     if (c.ticks == 0) {
       alone_ms = menu_ms - game_ms;
-      EXPECT_GE(alone_ms, TickMs - 1);  // the game screen came up at the tick's first reading
-      EXPECT_LE(alone_ms, TickMs);
+      EXPECT_GE(alone_ms, kTickMs - 1);  // the game screen came up at the tick's first reading
+      EXPECT_LE(alone_ms, kTickMs);
     }
-    EXPECT_EQ(menu_ms - game_ms, alone_ms + static_cast<std::uint64_t>(c.ticks) * TickMs);
+    EXPECT_EQ(menu_ms - game_ms, alone_ms + static_cast<std::uint64_t>(c.ticks) * kTickMs);
   }
 }
 
@@ -386,7 +386,7 @@ TEST(Game, EveryKeyTypedAheadHoldsTheEscapeUpOneTick) {
 void ScriptEnemyOntoComputer() {
   std::vector<std::uint16_t> draws = {0, 0, 0, 1, 0, 2, 0, 3};
   for (const auto& enemy :
-       {Column1Row1, Column13Row7, Column13Row7, Column13Row7, Column13Row7, Column13Row7}) {
+       {kColumn1Row1, kColumn13Row7, kColumn13Row7, kColumn13Row7, kColumn13Row7, kColumn13Row7}) {
     draws.insert(draws.end(), enemy.begin(), enemy.end());
   }
   for (int tick = 0; tick < 2; ++tick) draws.insert(draws.end(), {3, 6, 6, 6, 6, 6});
@@ -547,7 +547,7 @@ TEST(Game, EachLevelSendsFourEnemiesMoreThanTheLastFromTheBorder) {
   const std::array<std::uint16_t, 3> Column1Row7 = {0, 0, 6};
   std::vector<std::uint16_t> draws(8, 0);
   for (const auto& enemy :
-       {Column1Row1, Column5Row1, Column7Row1, Column13Row13, Column13Row7, Column1Row7}) {
+       {kColumn1Row1, kColumn5Row1, kColumn7Row1, kColumn13Row13, kColumn13Row7, Column1Row7}) {
     draws.insert(draws.end(), enemy.begin(), enemy.end());
   }
   draws.insert(draws.end(), {4, 4, 4, 0, 6, 2});  // first steps: down, down, down, up, left, right

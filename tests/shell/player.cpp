@@ -18,10 +18,10 @@
 namespace shell_test {
 namespace {
 
-constexpr int Width = platform::kScreenWidth;
-constexpr int ScreenPixels = Width * platform::kScreenHeight;
-constexpr int NumbersY = 454;
-constexpr int DigitSize = 24;
+constexpr int kWidth = platform::kScreenWidth;
+constexpr int kScreenPixels = kWidth * platform::kScreenHeight;
+constexpr int kNumbersY = 454;
+constexpr int kDigitSize = 24;
 
 struct PictureFile {
   Screen screen;
@@ -30,15 +30,15 @@ struct PictureFile {
   int fixture_pixels;
 };
 // The game screen first: it is the background picture with the board drawn over it.
-constexpr std::array<PictureFile, 6> PictureFiles = {{
-    {Screen::Game, "fondo.rle", 13, ScreenPixels},
-    {Screen::Title, "portada.rle", 2, ScreenPixels},
-    {Screen::Story, "historia.rle", 3, ScreenPixels},
-    {Screen::Menu, "menu.rle", 11, Width * 32},
-    {Screen::GameOver, "fin.rle", 4, ScreenPixels},
-    {Screen::Finale, "menupas.rle", 5, ScreenPixels},
+constexpr std::array<PictureFile, 6> kPictureFiles = {{
+    {Screen::Game, "fondo.rle", 13, kScreenPixels},
+    {Screen::Title, "portada.rle", 2, kScreenPixels},
+    {Screen::Story, "historia.rle", 3, kScreenPixels},
+    {Screen::Menu, "menu.rle", 11, kWidth * 32},
+    {Screen::GameOver, "fin.rle", 4, kScreenPixels},
+    {Screen::Finale, "menupas.rle", 5, kScreenPixels},
 }};
-constexpr std::array<std::string_view, 10> DigitFiles = {
+constexpr std::array<std::string_view, 10> kDigitFiles = {
     "cero.raw",  "uno.raw",  "dos.raw",   "tres.raw", "cuatro.raw",
     "cinco.raw", "seis.raw", "siete.raw", "ocho.raw", "nueve.raw"};
 
@@ -59,18 +59,18 @@ std::vector<std::uint8_t> DecodeRle(const std::string& bytes) {
     const auto byte = static_cast<std::uint8_t>(c);
     pixels.insert(pixels.end(), byte / 16 + 1, static_cast<std::uint8_t>(byte % 16));
   }
-  if (pixels.size() > ScreenPixels) pixels.resize(ScreenPixels);
+  if (pixels.size() > kScreenPixels) pixels.resize(kScreenPixels);
   return pixels;
 }
 
 bool InsideBoardOrNumbers(int x, int y) {
   const bool board = x >= 161 && x <= 479 && y >= 81 && y <= 399;
-  return board || (y >= NumbersY && y < NumbersY + DigitSize);
+  return board || (y >= kNumbersY && y < kNumbersY + kDigitSize);
 }
 
 bool BlockShows(int x0, int y0, const std::uint16_t* pixels) {
-  for (int k = 0; k < DigitSize * DigitSize; ++k) {
-    if (sim::Pixel(x0 + k % DigitSize, y0 + k / DigitSize) != pixels[k]) return false;
+  for (int k = 0; k < kDigitSize * kDigitSize; ++k) {
+    if (sim::Pixel(x0 + k % kDigitSize, y0 + k / kDigitSize) != pixels[k]) return false;
   }
   return true;
 }
@@ -84,12 +84,12 @@ void FreshMachine(sim::Options options) {
 
 void WriteFixtureFiles(const std::vector<std::string_view>& missing) {
   using testing_support::WriteFile;
-  for (const PictureFile& p : PictureFiles) {
+  for (const PictureFile& p : kPictureFiles) {
     if (!Skipped(missing, p.name)) WriteFile(p.name, SolidRle(p.fixture_colour, p.fixture_pixels));
   }
-  for (std::size_t d = 0; d < DigitFiles.size(); ++d) {
-    if (!Skipped(missing, DigitFiles[d])) {
-      WriteFile(DigitFiles[d], std::string(DigitSize * DigitSize, static_cast<char>(d + 1)));
+  for (std::size_t d = 0; d < kDigitFiles.size(); ++d) {
+    if (!Skipped(missing, kDigitFiles[d])) {
+      WriteFile(kDigitFiles[d], std::string(kDigitSize * kDigitSize, static_cast<char>(d + 1)));
     }
   }
   const std::pair<std::string_view, std::string_view> melodies[] = {
@@ -102,10 +102,10 @@ void WriteFixtureFiles(const std::vector<std::string_view>& missing) {
 }
 
 std::string_view Name(Screen screen) {
-  static constexpr std::array<std::string_view, 12> names = {
+  static constexpr std::array<std::string_view, 12> kNames = {
       "console", "title",   "story",      "menu",  "game",     "game over",
       "finale",  "records", "name entry", "delay", "question", "blank"};
-  return names[static_cast<std::size_t>(screen)];
+  return kNames[static_cast<std::size_t>(screen)];
 }
 
 Look CellLook(std::uint16_t row, std::uint16_t column) {
@@ -145,12 +145,12 @@ void Type(std::string_view keys) {
 }
 
 Player::Player(std::vector<Step> steps) : steps_(std::move(steps)) {
-  for (const PictureFile& p : PictureFiles) {
+  for (const PictureFile& p : kPictureFiles) {
     if (testing_support::Exists(p.name)) {
       pictures_.push_back({p.screen, DecodeRle(testing_support::ReadFile(p.name))});
     }
   }
-  for (const std::string_view name : DigitFiles) {
+  for (const std::string_view name : kDigitFiles) {
     const std::string bytes = testing_support::ReadFile(name);
     digits_.emplace_back(bytes.begin(), bytes.end());  // empty for a missing file
   }
@@ -167,8 +167,8 @@ bool Player::Shows(const Picture& picture, bool game) const {
   }
   if (picture.pixels.empty()) return false;
   for (std::size_t i = 0; i < picture.pixels.size(); i += 101) {
-    const int x = static_cast<int>(i % Width);
-    const int y = static_cast<int>(i / Width);
+    const int x = static_cast<int>(i % kWidth);
+    const int y = static_cast<int>(i / kWidth);
     if (game && InsideBoardOrNumbers(x, y)) continue;
     if (sim::Pixel(x, y) != picture.pixels[i]) return false;
   }
@@ -196,8 +196,8 @@ std::optional<int> Player::NumberAt(int x) const {
   for (int k = 0; k < 5; ++k) {
     std::optional<int> digit;
     for (std::size_t d = 0; d < digits_.size() && !digit; ++d) {
-      if (digits_[d].size() != DigitSize * DigitSize) continue;
-      if (BlockShows(x + DigitSize * k, NumbersY, digits_[d].data())) digit = static_cast<int>(d);
+      if (digits_[d].size() != kDigitSize * kDigitSize) continue;
+      if (BlockShows(x + kDigitSize * k, kNumbersY, digits_[d].data())) digit = static_cast<int>(d);
     }
     if (!digit) return std::nullopt;
     value = value * 10 + *digit;
@@ -216,7 +216,7 @@ int Player::Hits() const {
   const std::vector<sim::Tone>& tones = sim::Tones();
   for (; tones_heard_ < tones.size(); ++tones_heard_) {
     const sim::Tone& tone = tones[tones_heard_];
-    if (tone.frequency == ChirpHz && tone.end_us - tone.start_us == 1000) ++hits_;
+    if (tone.frequency == kChirpHz && tone.end_us - tone.start_us == 1000) ++hits_;
   }
   return hits_;
 }
@@ -305,7 +305,7 @@ std::function<platform::MouseState(Player&)> HitThenWatch(int hits) {
 
 namespace {
 
-constexpr std::array<int, 5> HitsToLeave = {10, 30, 60, 110, 190};  // summed over the levels
+constexpr std::array<int, 5> kHitsToLeave = {10, 30, 60, 110, 190};  // summed over the levels
 
 bool IntactLook(Look look) {
   return look == Look::Computer || look == Look::Girls || look == Look::Boys;
@@ -347,7 +347,7 @@ std::function<platform::MouseState(Player&)> Climb(int last_level, std::shared_p
       log->escaped = true;
       return PointAt(7, 7);
     }
-    if (hits >= HitsToLeave[static_cast<std::size_t>(level.level - 1)]) {
+    if (hits >= kHitsToLeave[static_cast<std::size_t>(level.level - 1)]) {
       if (player.LeftNumber() == 0)
         log->levels.push_back(StartLevel(level.level + 1, player, hits));
       return PointAt(7, 7);

@@ -23,10 +23,10 @@ void FreshMachine(sim::Options options = {});
 // frequency of its own. Files named in `missing` are not written.
 void WriteFixtureFiles(const std::vector<std::string_view>& missing = {});
 
-inline constexpr std::uint16_t BarbqHz = 65;
-inline constexpr std::uint16_t StarwarsHz = 73;
-inline constexpr std::uint16_t MuertoHz[] = {82, 87};  // two notes
-inline constexpr std::uint16_t ChirpHz = 640;          // the top of the hit chirp
+inline constexpr std::uint16_t kBarbqHz = 65;
+inline constexpr std::uint16_t kStarwarsHz = 73;
+inline constexpr std::uint16_t kMuertoHz[] = {82, 87};  // two notes
+inline constexpr std::uint16_t kChirpHz = 640;          // the top of the hit chirp
 
 enum class Screen {
   Console,

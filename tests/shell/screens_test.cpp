@@ -19,9 +19,9 @@ using testing_support::ReadFile;
 using testing_support::TempDir;
 using testing_support::WriteFile;
 
-constexpr std::uint8_t White = 15;
-constexpr std::uint8_t Grey = 7;
-const std::string Placeholder = cp437::FromUtf8("Aquí podrías estar tú.");
+constexpr std::uint8_t kWhite = 15;
+constexpr std::uint8_t kGrey = 7;
+const std::string kPlaceholder = cp437::FromUtf8("Aquí podrías estar tú.");
 
 // The intro passed, the steps, then Escape in the menu unless the last step is the menu's.
 std::vector<Step> AfterIntro(std::vector<Step> steps) {
@@ -38,17 +38,17 @@ sim::RunResult RunWith(Player& player) {
 
 // Row `row` of the table shows the score from column 18 and the name from column 30.
 void ExpectRecordRow(int row, const std::string& score, const std::string& name) {
-  EXPECT_TRUE(sim::TextAt(row, 18, score, White)) << "score of row " << row;
-  EXPECT_TRUE(sim::TextCellIs(row, 18 + static_cast<int>(score.size()), ' ', White));
+  EXPECT_TRUE(sim::TextAt(row, 18, score, kWhite)) << "score of row " << row;
+  EXPECT_TRUE(sim::TextCellIs(row, 18 + static_cast<int>(score.size()), ' ', kWhite));
   if (!name.empty()) {
-    EXPECT_TRUE(sim::TextAt(row, 30, name, White)) << "name of row " << row;
+    EXPECT_TRUE(sim::TextAt(row, 30, name, kWhite)) << "name of row " << row;
   }
-  EXPECT_TRUE(sim::TextCellIs(row, 30 + static_cast<int>(name.size()), ' ', White))
+  EXPECT_TRUE(sim::TextCellIs(row, 30 + static_cast<int>(name.size()), ' ', kWhite))
       << "after the name of row " << row;
 }
 
 void ExpectPlaceholderRows(int from) {
-  for (int row = from; row <= 15; ++row) ExpectRecordRow(row, "0", Placeholder);
+  for (int row = from; row <= 15; ++row) ExpectRecordRow(row, "0", kPlaceholder);
 }
 
 TEST(Records, WithoutAFileTheTableShowsTenPlaceholdersUnderItsTitle) {
@@ -61,8 +61,8 @@ TEST(Records, WithoutAFileTheTableShowsTenPlaceholdersUnderItsTitle) {
           EXPECT_TRUE(sim::TextAt(1, 8, CP437("┌───────────────────────────────────────┐"), 12));
           EXPECT_TRUE(sim::TextAt(3, 8, CP437("└───────────────────────────────────────┘"), 12));
           ExpectPlaceholderRows(6);
-          EXPECT_TRUE(sim::TextCellIs(16, 30, ' ', White));
-          EXPECT_TRUE(sim::TextAt(20, 8, " Pulsa una tecla para continuar. ", White));
+          EXPECT_TRUE(sim::TextCellIs(16, 30, ' ', kWhite));
+          EXPECT_TRUE(sim::TextAt(20, 8, " Pulsa una tecla para continuar. ", kWhite));
         }}}));
   EXPECT_EQ(RunWith(player).end, sim::End::kReturned);
 }
@@ -113,7 +113,7 @@ TEST(Records, AQualifyingScoreAsksForTheNameAndSavesItAsTheTableShowsIt) {
     Player player(AfterIntro(
         {{Screen::Menu, "J"},
          {Screen::NameEntry, c.typed,
-          [] { EXPECT_TRUE(sim::TextAt(15, 10, " Introduce tu nombre jefe : ", White)); }},
+          [] { EXPECT_TRUE(sim::TextAt(15, 10, " Introduce tu nombre jefe : ", kWhite)); }},
          {Screen::Records, "x", [&] {
             ExpectRecordRow(6, "1", c.shown);
             ExpectPlaceholderRows(7);
@@ -157,9 +157,9 @@ TEST(Records, TheNameIsTypedBlind) {
   player.OnGame(HitThenEscape(1));
   const sim::RunResult result = sim::Run(platform::Game);
   ASSERT_EQ(result.end, sim::End::kScriptExhausted) << result.message;  // waits for Enter
-  EXPECT_TRUE(sim::TextAt(15, 10, " Introduce tu nombre jefe : ", White));
+  EXPECT_TRUE(sim::TextAt(15, 10, " Introduce tu nombre jefe : ", kWhite));
   for (int column = 38; column <= 41; ++column) {
-    EXPECT_TRUE(sim::TextCellIs(15, column, ' ', White)) << "column " << column;
+    EXPECT_TRUE(sim::TextCellIs(15, column, ' ', kWhite)) << "column " << column;
   }
 }
 
@@ -173,8 +173,8 @@ TEST(DelayScreen, ShowsTheMeasuredDelayAndTheBound) {
   Player player(AfterIntro(
       {{Screen::Menu, "V"},
        {Screen::Delay, "300\r", [] {
-          EXPECT_TRUE(sim::TextAt(10, 15, " El retardo actual es de  270 milisegundos.", Grey));
-          EXPECT_TRUE(sim::TextAt(12, 10, " Introduce el nuevo retardo (> 275  ) : ", Grey));
+          EXPECT_TRUE(sim::TextAt(10, 15, " El retardo actual es de  270 milisegundos.", kGrey));
+          EXPECT_TRUE(sim::TextAt(12, 10, " Introduce el nuevo retardo (> 275  ) : ", kGrey));
         }}}));
   EXPECT_EQ(RunWith(player).end, sim::End::kReturned);
 }
@@ -200,9 +200,9 @@ TEST(DelayScreen, TheFirstWordTypedBecomesTheDelay) {
          {Screen::Delay, c.typed},
          // Nothing typed shows behind the prompt; the delay read stands at column 55.
          {Screen::Menu, "V",
-          [&] { EXPECT_TRUE(sim::TextAt(12, 46, ") :      " + c.delay + " ", Grey)); }},
-         {Screen::Delay, "250\r", [&] { EXPECT_TRUE(sim::TextAt(10, 41, c.delay + " m", Grey)); }},
-         {Screen::Menu, "\x1b", [] { EXPECT_TRUE(sim::TextAt(12, 55, "250", Grey)); }}}));
+          [&] { EXPECT_TRUE(sim::TextAt(12, 46, ") :      " + c.delay + " ", kGrey)); }},
+         {Screen::Delay, "250\r", [&] { EXPECT_TRUE(sim::TextAt(10, 41, c.delay + " m", kGrey)); }},
+         {Screen::Menu, "\x1b", [] { EXPECT_TRUE(sim::TextAt(12, 55, "250", kGrey)); }}}));
     EXPECT_EQ(RunWith(player).end, sim::End::kReturned);
   }
 }

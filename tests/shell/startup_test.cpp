@@ -22,11 +22,11 @@ using testing_support::ReadFile;
 using testing_support::TempDir;
 using testing_support::WriteFile;
 
-const std::string Placeholder = cp437::FromUtf8("0 Aquí podrías estar tú.\r\n");
+const std::string kPlaceholder = cp437::FromUtf8("0 Aquí podrías estar tú.\r\n");
 
 std::string Placeholders(int n) {
   std::string lines;
-  for (int i = 0; i < n; ++i) lines += Placeholder;
+  for (int i = 0; i < n; ++i) lines += kPlaceholder;
   return lines;
 }
 
@@ -154,7 +154,7 @@ TEST(Startup, IntroThenMenuThenEscapeSavesFreesAndRestoresTheScreen) {
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(player.SeenText(), "console, title, story, menu");
   EXPECT_TRUE(player.finished());
-  EXPECT_EQ(TonesAt(BarbqHz), 1);
+  EXPECT_EQ(TonesAt(kBarbqHz), 1);
   EXPECT_TRUE(pointer_hidden_in_menu);
   EXPECT_FALSE(sim::GraphicsMode());
   EXPECT_EQ(ReadFile("records.txt"), Placeholders(10));
@@ -211,7 +211,7 @@ TEST(Startup, MenuKeys) {
     EXPECT_EQ(result.end, sim::End::kReturned) << result.message;
     EXPECT_EQ(player.SeenText(), expected + ", menu");
     EXPECT_TRUE(player.finished());
-    EXPECT_EQ(TonesAt(StarwarsHz), c.starwars);
+    EXPECT_EQ(TonesAt(kStarwarsHz), c.starwars);
   }
 }
 
@@ -253,7 +253,7 @@ TEST(Startup, TheTitleAndTheStoryEachWaitForAKey) {
   ASSERT_EQ(shown_ms.size(), 3u);
   EXPECT_GE(shown_ms[1] - shown_ms[0], 60000u);
   EXPECT_GE(shown_ms[2] - shown_ms[1], 60000u);
-  EXPECT_EQ(TonesAt(BarbqHz), 1);
+  EXPECT_EQ(TonesAt(kBarbqHz), 1);
 }
 
 // A key typed as the story comes up waits for its tune: the tune plays whole, then the key
@@ -270,7 +270,7 @@ TEST(Startup, AKeyTypedDuringTheStorysTunePassesTheStoryOnceTheTuneHasEnded) {
                  {Screen::Menu, "\x1b", [&] { menu_us = sim::NowUs(); }}});
   ASSERT_EQ(sim::Run(platform::Game).end, sim::End::kReturned);
   EXPECT_EQ(player.SeenText(), "console, title, story, menu");
-  ASSERT_EQ(TonesAt(BarbqHz), 3) << "the key cut the tune short";
+  ASSERT_EQ(TonesAt(kBarbqHz), 3) << "the key cut the tune short";
   EXPECT_LT(story_us, sim::Tones().back().start_us) << "the key was typed after the tune";
   EXPECT_GE(menu_us, sim::Tones().back().end_us + 20000);
 }
@@ -282,7 +282,7 @@ TEST(Startup, WithoutTheTitlePictureTheMenuComesFirst) {
   Player player({{Screen::Menu, "\x1b"}});
   ASSERT_EQ(sim::Run(platform::Game).end, sim::End::kReturned);
   EXPECT_EQ(player.SeenText(), "console, menu");
-  EXPECT_EQ(TonesAt(BarbqHz), 0);
+  EXPECT_EQ(TonesAt(kBarbqHz), 0);
 }
 
 TEST(Startup, WithoutTheStoryPictureTheTitleStaysWhileTheTunePlays) {
@@ -292,7 +292,7 @@ TEST(Startup, WithoutTheStoryPictureTheTitleStaysWhileTheTunePlays) {
   Player player({{Screen::Title, "xx"}, {Screen::Menu, "\x1b"}});
   ASSERT_EQ(sim::Run(platform::Game).end, sim::End::kReturned);
   EXPECT_EQ(player.SeenText(), "console, title, menu");
-  EXPECT_EQ(TonesAt(BarbqHz), 1);
+  EXPECT_EQ(TonesAt(kBarbqHz), 1);
   EXPECT_EQ(sim::KeysLeft(), 0u);
 }
 
@@ -325,7 +325,7 @@ TEST(Startup, ClosingTheWindowSavesTheTableFreesAndRestores) {
   const auto quit_soon = [] { sim::QuitAt(sim::NowMs() + 1000); };
   // The lost game's tune has played, so the quit falls in the picture's pause after it.
   const auto tune_over = [] {
-    return TonesAt(MuertoHz[1]) == 2 && sim::NowUs() >= sim::Tones().back().end_us;
+    return TonesAt(kMuertoHz[1]) == 2 && sim::NowUs() >= sim::Tones().back().end_us;
   };
   const Case cases[] = {
       {"while the title shows: the file's scores survive",

@@ -151,8 +151,8 @@ constexpr Point kTotalAt = {490, 454};
 // A labelled panel on which the game writes a five-digit number at `digits`;
 // it shows 00000 until then.
 void ScorePanel(Canvas& canvas, Point digits, std::string_view label) {
-  constexpr TextStyle style = Shadowed(kLightCyan);
-  canvas.Text({digits.x + (120 - TextWidth(label, style)) / 2, 410}, label, style);
+  constexpr TextStyle kStyle = Shadowed(kLightCyan);
+  canvas.Text({digits.x + (120 - TextWidth(label, kStyle)) / 2, 410}, label, kStyle);
   Box(canvas, {digits.x - 4, digits.y - 4, 128, 30}, kDigitBackground, kLightGrey);
   const picture::Image zero = DigitImage(0);
   for (int k = 0; k < 5; ++k) canvas.Paste({digits.x + picture::kDigitSize * k, digits.y}, zero);

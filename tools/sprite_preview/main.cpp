@@ -13,9 +13,9 @@
 
 namespace {
 
-constexpr int Scale = 12;
-constexpr int Side = 24;
-constexpr int Gap = 1;  // sprite pixels of black between the sprites of the sheet
+constexpr int kScale = 12;
+constexpr int kSide = 24;
+constexpr int kGap = 1;  // sprite pixels of black between the sprites of the sheet
 
 struct Named {
   const char* name;
@@ -42,15 +42,16 @@ struct Picture {
   std::vector<std::uint8_t> pixels;
 
   Picture(int columns, int rows)
-      : width(columns * Scale),
-        height(rows * Scale),
+      : width(columns * kScale),
+        height(rows * kScale),
         pixels(static_cast<std::size_t>(width * height), 0) {}
 
   void Put(int left, int top, const pantalla::Sprite& sprite) {
-    for (int y = 0; y < Side * Scale; ++y) {
-      for (int x = 0; x < Side * Scale; ++x) {
-        const std::uint16_t colour = sprite[static_cast<std::size_t>(y / Scale * Side + x / Scale)];
-        pixels[static_cast<std::size_t>((top * Scale + y) * width + left * Scale + x)] =
+    for (int y = 0; y < kSide * kScale; ++y) {
+      for (int x = 0; x < kSide * kScale; ++x) {
+        const std::uint16_t colour =
+            sprite[static_cast<std::size_t>(y / kScale * kSide + x / kScale)];
+        pixels[static_cast<std::size_t>((top * kScale + y) * width + left * kScale + x)] =
             static_cast<std::uint8_t>(colour);
       }
     }
@@ -68,13 +69,13 @@ struct Picture {
 int main(int argc, char** argv) {
   const std::string folder = argc > 1 ? std::string(argv[1]) + "/" : "";
   const int count = static_cast<int>(std::size(Sprites));
-  Picture sheet(count * (Side + Gap) - Gap, Side);
+  Picture sheet(count * (kSide + kGap) - kGap, kSide);
   bool ok = true;
   for (int i = 0; i < count; ++i) {
-    Picture one(Side, Side);
+    Picture one(kSide, kSide);
     one.Put(0, 0, Sprites[i].sprite);
     ok = one.Write(folder + Sprites[i].name + ".png") && ok;
-    sheet.Put(i * (Side + Gap), 0, Sprites[i].sprite);
+    sheet.Put(i * (kSide + kGap), 0, Sprites[i].sprite);
   }
   ok = sheet.Write(folder + "sprites.png") && ok;
   return ok ? 0 : 1;
