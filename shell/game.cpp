@@ -197,6 +197,8 @@ void PlayGame(pantalla::Board& board, EnemyArray& enemies, records::RecordTable&
     key = GameTick(game, board, enemies);
   } while (key != ctes::Escape && !game.GameOver);
   const auto score = static_cast<std::uint16_t>(game.BankedScore + game.LevelHits);
+  // Held until the name is entered: a quit during the lost game's picture and tune, or at the
+  // name prompt, still puts the finished game's score in the table.
   HoldScore(score);
   if (game.GameOver) ShowGameOver();
   ShowFinale(game.Level);
