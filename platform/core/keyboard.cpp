@@ -74,8 +74,8 @@ char ReadKey() {
 namespace core {
 
 void PushKey(std::uint8_t ascii, std::uint8_t scan) {
-  // Mended: the queue was unbounded, so keys typed ahead held the game up without end. A
-  // key that finds it full is lost, as on the PC (whose beep we leave out).
+  // The PC's buffer holds 15 keys: keys typed ahead can hold the game up no longer than that. A
+  // key that finds it full is lost, as there (whose beep we leave out).
   if (!KeyboardHasRoom()) return;
   keyboard.keys.push_back({ascii, scan});
 }
