@@ -9,12 +9,13 @@
 
 #include "images/fichgraf.h"
 #include "music/musica.h"
+#include "platform/screen.h"
 
 namespace {
 
 constexpr const char* kPictureName = "fondo.rle";
 constexpr const char* kMelodyName = "largo.mus";
-constexpr int kScreenPixels = 640 * 480;
+constexpr int kScreenPixels = platform::kScreenWidth * platform::kScreenHeight;
 constexpr int kMelodyNotes = 100000;
 
 // A full screen of runs of one length, the colour changing from run to run.
@@ -45,7 +46,7 @@ std::string DitheredPicture() {
   int run = 0;
   int colour = DitheredColour(0, 0);
   for (int pixel = 0; pixel < kScreenPixels; ++pixel) {
-    const int next = DitheredColour(pixel % 640, pixel / 640);
+    const int next = DitheredColour(pixel % platform::kScreenWidth, pixel / platform::kScreenWidth);
     if (run == 16 || next != colour) {
       file += static_cast<char>((run - 1) << 4 | colour);
       run = 0;

@@ -3,9 +3,11 @@
 
 #include <cstdint>
 
+#include "platform/screen.h"
+
 namespace platform {
 
 // kFont[c][row]: bit 7 is the leftmost pixel of that row of glyph c.
-extern const std::uint8_t kFont[256][16];
+extern const std::uint8_t kFont[256][kCellHeight];
 
 }  // namespace platform

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/screen.h"
+
 namespace platform::web::browser {
 namespace {
 
@@ -65,12 +67,12 @@ EM_JS(double, js_local_time_of_day_ms, (), {
 
 EM_JS(int, js_picture_pending, (), { return Module.juegoFrameQueued ? 1 : 0; });
 
-EM_JS(void, js_show_picture, (const std::uint32_t* rgba), {
+EM_JS(void, js_show_picture, (const std::uint32_t* rgba, int width, int height), {
   Module.juegoFrameQueued = true;
   requestAnimationFrame(() => {
     Module.juegoFrameQueued = false;
-    const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 480 * 4);
-    Module.juegoShow(new ImageData(pixels, 640, 480));  // the page scales it to the canvas
+    const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+    Module.juegoShow(new ImageData(pixels, width, height));  // the page scales it to the canvas
     if (Module.onPicture) Module.onPicture();
   });
 });
@@ -308,7 +310,7 @@ void WakeForInput() {
 }
 
 void ShowPicture(const std::uint32_t* rgba) {
-  js_show_picture(rgba);
+  js_show_picture(rgba, kScreenWidth, kScreenHeight);
 }
 
 bool PicturePending() {

@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "platform/core/font.h"
+#include "platform/screen.h"
 
 namespace assetgen {
 namespace {
 
-constexpr int kGlyphWidth = 8;
-constexpr int kGlyphHeight = 16;
+constexpr int kGlyphWidth = platform::kCellWidth;
+constexpr int kGlyphHeight = platform::kCellHeight;
 constexpr int kTightSpace = 4;  // the width of a blank in tight text, in font pixels
 
 // The 4 x 4 ordered-dither thresholds 0..15.

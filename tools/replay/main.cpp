@@ -140,7 +140,8 @@ void PrintTable() {
 
 bool WriteLastScreen(const std::string& path) {
   std::string error;
-  const picture::Image image{640, 480, platform::core::ScreenPicture()};
+  const picture::Image image{platform::kScreenWidth, platform::kScreenHeight,
+                             platform::core::ScreenPicture()};
   if (picture::WritePng(path, image, error)) return true;
   std::fprintf(stderr, "zurpiloneros-replay: %s\n", error.c_str());
   return false;
