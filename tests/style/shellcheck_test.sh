@@ -9,10 +9,10 @@ if ! command -v "$1" >/dev/null 2>&1; then
 fi
 cd "$2"
 
-# The files of the tree: git's, or in one unpacked from a tarball every file but those of the
-# builds in it (CMake's and debhelper's) and of npm.
+# The files of the tree: git's, or in one unpacked from a tarball (maybe inside another
+# checkout) every file but those of the builds in it (CMake's and debhelper's) and of npm.
 files() {
-  if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  if [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$(pwd -P)" ]; then
     git ls-files
   else
     find . \( -name .git -o -name node_modules -o -exec test -f {}/CMakeCache.txt \; \
