@@ -13,7 +13,7 @@ window_shows=$3
 make_work_folder "$game_dir" "" game
 "$picture" rle2png "$game_dir/portada.rle" "$work/portada.png"
 export SDL_AUDIODRIVER=dummy
-export XDG_CONFIG_HOME=$work/config
+export XDG_CONFIG_HOME="$work/config"
 start_xvfb 1024x768
 
 geometry() {

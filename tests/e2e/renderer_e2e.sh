@@ -16,7 +16,7 @@ done
 
 make_work_folder "$game_dir" "" game
 export SDL_AUDIODRIVER=dummy
-export XDG_CONFIG_HOME=$work/config
+export XDG_CONFIG_HOME="$work/config"
 start_xvfb
 
 # The game started with the options $3..., up to its title; its stderr must match the pattern

@@ -10,7 +10,7 @@ game_dir=$1
 
 make_work_folder "$game_dir" "" game
 export SDL_AUDIODRIVER=dummy
-export XDG_CONFIG_HOME=$work/config
+export XDG_CONFIG_HOME="$work/config"
 settings=$XDG_CONFIG_HOME/zurpiloneros/zurpiloneros.conf
 mkdir -p "$(dirname "$settings")"
 start_xvfb 1920x1200
@@ -26,11 +26,11 @@ check() {
   (cd "$work/game" && exec timeout 60 "$game_dir/juego" "$@") >/dev/null 2>"$work/stderr" &
   game=$!
   game_window
-  eval "$(xdotool getwindowgeometry --shell "$window")"
+  shown=$(window_size)
   kill "$game"
   wait_game_end "$game"
   game=
-  [ "${WIDTH}x$HEIGHT" = "$size" ] || fail "$* with '$file': the window is ${WIDTH}x$HEIGHT, not $size"
+  [ "$shown" = "$size" ] || fail "$* with '$file': the window is $shown, not $size"
   [ "$(cat "$work/stderr")" = "$said" ] ||
     fail "$* with '$file': stderr says '$(cat "$work/stderr")', not '$said'"
 }

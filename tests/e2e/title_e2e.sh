@@ -11,7 +11,7 @@ picture=$2
 
 make_work_folder "$game_dir" "$picture" game
 export SDL_AUDIODRIVER=dummy
-export XDG_CONFIG_HOME=$work/config
+export XDG_CONFIG_HOME="$work/config"
 start_xvfb
 
 muted='Zurpiloneros - sin sonido'

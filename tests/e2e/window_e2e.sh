@@ -65,11 +65,6 @@ geometry() {
   xdotool getwindowgeometry --shell "$window" | grep -E '^(X|Y|WIDTH|HEIGHT)=' | tr '\n' ' '
 }
 
-size() {
-  eval "$(xdotool getwindowgeometry --shell "$window")"
-  echo "${WIDTH}x$HEIGHT"
-}
-
 # Where the pointer ends up when something asks for the screen's corner.
 pointer_after_corner() {
   xdotool mousemove --sync 0 0 2>/dev/null || xdotool mousemove 0 0
@@ -143,7 +138,7 @@ await "X=0 Y=0 WIDTH=1366 HEIGHT=768 " geometry || fail "started in full screen,
 wait_for_screen "$work/portada.png"
 shows_the_picture "started in full screen"
 xdotool key F11
-await 640x480 size || fail "started in full screen, F11 gives $(geometry)"
+await 640x480 window_size || fail "started in full screen, F11 gives $(geometry)"
 shows_the_picture "the window after a start in full screen"
 kill "$game"
 wait "$game"

@@ -21,6 +21,7 @@ vm_size() {
 # its own in the terminal; on the dummy driver, once its address space has settled (at the
 # title) SIGTERM ends it as Escape would.
 run() {
+  # shellcheck disable=SC3045  # dash and bash both cap the address space so; POSIX has only -f
   (ulimit -v "$1" && SDL_VIDEODRIVER=$2 exec "$juego") </dev/null >out.txt 2>err.txt &
   pid=$!
   last=0

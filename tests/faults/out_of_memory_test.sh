@@ -46,6 +46,7 @@ expected=$(awk 'BEGIN { for (i = 0; i < 10; i++) printf "1 jugador\r\n" }')
 # Caps a few MiB apart, so that the machine runs out at every kind of allocation of the load.
 for extra in 40 75 110 145 180 215 250 285 320; do
   cp big.txt records.txt
+  # shellcheck disable=SC3045  # dash and bash both cap the address space so; POSIX has only -f
   (ulimit -v $((baseline + extra * 1024)) && exec "$juego") >out.txt 2>err.txt &
   pid=$!
   # Once the load reads the file the quit handler is in place by the game's next look at

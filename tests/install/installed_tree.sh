@@ -1,5 +1,6 @@
 # installed_tree.sh -- what an installed tree holds, whoever built it (sourced; POSIX sh;
 # the caller defines fail)
+# shellcheck shell=sh
 
 data_files="portada.rle historia.rle menu.rle fondo.rle fin.rle menupas.rle
   cero.raw uno.raw dos.raw tres.raw cuatro.raw cinco.raw seis.raw siete.raw ocho.raw nueve.raw
@@ -11,6 +12,7 @@ unpack_tarball() {
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
   tar -xzf "$1" -C "$work"
+  # shellcheck disable=SC2034  # the callers read it
   src=$(echo "$work"/zurpiloneros-*)
 }
 
@@ -50,7 +52,9 @@ check_installed() {
   for name in $data_files; do
     [ -f "$data/$name" ] || fail "no $name in $data"
   done
-  [ "$(ls "$data" | wc -l)" -eq 19 ] || fail "$data holds more than the data files"
+  # Those alone, dot files aside.
+  set -- "$data"/*
+  [ $# -eq 19 ] || fail "$data holds more than the data files"
   [ -f "$prefix/share/applications/io.github.zurpiloneros.desktop" ] || fail "no menu entry"
   [ -f "$prefix/share/metainfo/io.github.zurpiloneros.metainfo.xml" ] || fail "no AppStream data"
   for size in 48 64 128 256; do

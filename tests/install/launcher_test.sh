@@ -32,6 +32,7 @@ links_point_to() {
 
 # Data files but these.
 data_files_but() {
+  # shellcheck disable=SC2086  # the names are words
   printf '%s\n' $data_files | grep -vxF "$(printf '%s\n' "$@")"
 }
 
@@ -50,7 +51,7 @@ check_new_player_and_moves() {
   XDG_DATA_HOME=$work/xdg "$work/b/usr/bin/zurpiloneros"
   [ "$(cat "$player/portada.rle")" = "my own title" ] || fail "the player's own picture was replaced"
   [ "$(cat "$player/records.txt")" = "scores" ] || fail "records.txt was touched"
-  [ ! -e "$player/muerto.mus" ] && [ ! -L "$player/muerto.mus" ] || fail "the link to a removed file stayed"
+  { [ ! -e "$player/muerto.mus" ] && [ ! -L "$player/muerto.mus" ]; } || fail "the link to a removed file stayed"
   links_point_to "$player" "$work/b/usr/share/zurpiloneros" "$(data_files_but portada.rle muerto.mus)"
 }
 
@@ -80,7 +81,7 @@ check_own_digit() {
   "$work/b/usr/bin/zurpiloneros-picture" raw2png "$player/uno.raw" "$work/five.png"
   "$work/b/usr/bin/zurpiloneros-picture" png2raw "$work/five.png" "$player/cinco.raw"
   cmp -s "$data/cinco.raw" "$work/installed-cinco.raw" || fail "picture wrote into the installed cinco.raw"
-  [ -f "$player/cinco.raw" ] && [ ! -L "$player/cinco.raw" ] || fail "the player's cinco.raw is no file of its own"
+  { [ -f "$player/cinco.raw" ] && [ ! -L "$player/cinco.raw" ]; } || fail "the player's cinco.raw is no file of its own"
   cmp -s "$player/cinco.raw" "$data/uno.raw" || fail "the player's cinco.raw is not the digit drawn"
   XDG_DATA_HOME=$work/xdg "$work/b/usr/bin/zurpiloneros"
   cmp -s "$player/cinco.raw" "$data/uno.raw" || fail "the launcher replaced the player's cinco.raw"
@@ -136,13 +137,13 @@ check_user_install() {
   env -u XDG_DATA_HOME HOME="$work/user/home" "$work/user/home/.local/bin/zurpiloneros"
   for name in $data_files; do
     file=$work/user/home/.local/share/zurpiloneros/$name
-    [ -f "$file" ] && [ ! -L "$file" ] || fail "a user install lost its $name"
+    { [ -f "$file" ] && [ ! -L "$file" ]; } || fail "a user install lost its $name"
   done
 }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-export STAND_IN_LOG=$work/started
+export STAND_IN_LOG="$work/started"
 player=$work/xdg/zurpiloneros
 stand_in_tree "$work/a"
 check_new_player_and_moves

@@ -15,7 +15,6 @@ need_x_tools() {
 
 # A server of its own on a display number it picks itself, so tests can run side by side.
 # Its screen is $1 (1024x768 when not given). Sets DISPLAY and xvfb_pid.
-# shellcheck disable=SC2120  # its screen size is optional
 start_xvfb() {
   display_file=$(mktemp)
   Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp 3>"$display_file" 2>/dev/null &
@@ -149,12 +148,18 @@ wait_for_screen() {
   done
 }
 
+# The window's size, as WIDTHxHEIGHT.
+window_size() {
+  xdotool getwindowgeometry --shell "$window" |
+    awk -F= '$1 == "WIDTH" { width = $2 } $1 == "HEIGHT" { height = $2 } END { print width "x" height }'
+}
+
 # Where the window shows the picture: the largest whole multiple of 640 x 480 that fits, centred.
 # Sets scale, and picture_x and picture_y, the window's point of the picture's top-left pixel.
 picture_place() {
-  geometry=$(xdotool getwindowgeometry --shell "$window")
-  width=$(echo "$geometry" | sed -n 's/^WIDTH=//p')
-  height=$(echo "$geometry" | sed -n 's/^HEIGHT=//p')
+  geometry=$(window_size)
+  width=${geometry%x*}
+  height=${geometry#*x}
   scale=$((width / 640 < height / 480 ? width / 640 : height / 480))
   [ "$scale" -ge 1 ] || fail "the window is $width x $height, smaller than the picture"
   picture_x=$(((width - 640 * scale) / 2))

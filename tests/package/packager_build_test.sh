@@ -15,7 +15,7 @@ mkdir "$work/nothing"
 hidden="-DCMAKE_PREFIX_PATH=$work/nothing -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON
   -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON"
 
-# shellcheck disable=SC2086
+# shellcheck disable=SC2086  # the options are words
 ! cmake -S "$src" -B "$work/with-tests" $hidden >"$work/with-tests.log" 2>&1 ||
   fail "the tests configured without GoogleTest: it is not hidden"
 
@@ -23,7 +23,7 @@ hidden="-DCMAKE_PREFIX_PATH=$work/nothing -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON
 configure() {
   folder=$1
   shift
-  # shellcheck disable=SC2086
+  # shellcheck disable=SC2086  # the options are words
   cmake -S "$src" -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=Release -DJUEGO_TESTS=OFF $hidden "$@" \
     >"$folder.log" 2>&1 || { cat "$folder.log"; fail "cmake $* did not configure"; }
 }

@@ -62,7 +62,7 @@ check_players_records_kept() {
     fi
     run_replay
     [ "$status" -eq 2 ] || fail "a player's records.txt ($form): exit status $status, not 2"
-    grep -q 'records.txt' "$work/err" && grep -q -- '--force' "$work/err" ||
+    { grep -q 'records.txt' "$work/err" && grep -q -- '--force' "$work/err"; } ||
       fail "a player's records.txt ($form): no clear message: $(cat "$work/err")"
     [ "$(cat "$work/here/records.txt")" = "my scores" ] || fail "a player's records.txt ($form) was replaced"
     [ "$(ls -A "$work/here")" = records.txt ] || fail "a refused replay ($form) left $(ls -A "$work/here")"
