@@ -121,9 +121,8 @@ export async function tapEnemies(page, count, press = tapAt) {
   return { taps, total: totalHits(shown) };
 }
 
-// A game from the menu's J cap, a few enemies smashed and Escape, the name typed: the table
-// shows it.
-export async function enterName(page, name) {
+// A game from the menu's J cap, a few enemies smashed and Escape, the name typed and entered.
+export async function typeName(page, name) {
   await tapCap(page, "J");
   const { total } = await tapEnemies(page, 3);
   assert.ok(total > 0, "no enemy was hit");
@@ -131,7 +130,15 @@ export async function enterName(page, name) {
   await waitForText(page, 15, 10, " Introduce tu nombre jefe : ");
   await page.keyboard.type(name);
   await page.keyboard.press("Enter");
-  await waitForScreen(page, `${name} in the top ten`, (shown) => namesShown(shown).includes(name));
+}
+
+export const waitForNameInTopTen = (page, name) =>
+  waitForScreen(page, `${name} in the top ten`, (shown) => namesShown(shown).includes(name));
+
+// The same, and the table shows the name.
+export async function enterName(page, name) {
+  await typeName(page, name);
+  await waitForNameInTopTen(page, name);
 }
 
 // The names in the top ten's rows, without the game's line in its empty places.
