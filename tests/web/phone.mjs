@@ -90,6 +90,20 @@ export async function clickAt(page, x, y) {
   await page.mouse.click(point.x, point.y);
 }
 
+// A tap lifted as soon as it touched: the page has both ends of it before the game reads
+// the mouse again, as when the game is busy drawing.
+export async function instantTap(page, x, y) {
+  const point = await pagePoint(page, x, y);
+  await page.evaluate(({ x, y }) => {
+    const canvas = document.querySelector("canvas");
+    const touch = new Touch({ identifier: 1, target: canvas, clientX: x, clientY: y });
+    const event = (type, touches) =>
+      new TouchEvent(type, { touches, targetTouches: touches, changedTouches: [touch], bubbles: true, cancelable: true });
+    canvas.dispatchEvent(event("touchstart", [touch]));
+    canvas.dispatchEvent(event("touchend", []));
+  }, point);
+}
+
 // As a quick player does, each tap aims at an enemy just after the enemies stepped: it lands
 // on the square where the enemy stands until the next step. The total the screen shows after.
 export async function tapEnemies(page, count, press = tapAt) {
