@@ -90,6 +90,20 @@ export async function clickAt(page, x, y) {
   await page.mouse.click(point.x, point.y);
 }
 
+// A tap lifted as soon as it touched: the page has both ends of it before the game reads
+// the mouse again, as when the game is busy drawing.
+export async function instantTap(page, x, y) {
+  const point = await pagePoint(page, x, y);
+  await page.evaluate(({ x, y }) => {
+    const canvas = document.querySelector("canvas");
+    const touch = new Touch({ identifier: 1, target: canvas, clientX: x, clientY: y });
+    const event = (type, touches) =>
+      new TouchEvent(type, { touches, targetTouches: touches, changedTouches: [touch], bubbles: true, cancelable: true });
+    canvas.dispatchEvent(event("touchstart", [touch]));
+    canvas.dispatchEvent(event("touchend", []));
+  }, point);
+}
+
 // As a quick player does, each tap aims at an enemy just after the enemies stepped: it lands
 // on the square where the enemy stands until the next step. The total the screen shows after.
 export async function tapEnemies(page, count, press = tapAt) {
@@ -121,9 +135,8 @@ export async function tapEnemies(page, count, press = tapAt) {
   return { taps, total: totalHits(shown) };
 }
 
-// A game from the menu's J cap, a few enemies smashed and Escape, the name typed: the table
-// shows it.
-export async function enterName(page, name) {
+// A game from the menu's J cap, a few enemies smashed and Escape, the name typed and entered.
+export async function typeName(page, name) {
   await tapCap(page, "J");
   const { total } = await tapEnemies(page, 3);
   assert.ok(total > 0, "no enemy was hit");
@@ -131,7 +144,15 @@ export async function enterName(page, name) {
   await waitForText(page, 15, 10, " Introduce tu nombre jefe : ");
   await page.keyboard.type(name);
   await page.keyboard.press("Enter");
-  await waitForScreen(page, `${name} in the top ten`, (shown) => namesShown(shown).includes(name));
+}
+
+export const waitForNameInTopTen = (page, name) =>
+  waitForScreen(page, `${name} in the top ten`, (shown) => namesShown(shown).includes(name));
+
+// The same, and the table shows the name.
+export async function enterName(page, name) {
+  await typeName(page, name);
+  await waitForNameInTopTen(page, name);
 }
 
 // The names in the top ten's rows, without the game's line in its empty places.

@@ -7,7 +7,7 @@ import { launch, serve } from "./harness.mjs";
 import { kTimeoutMs, site, waitForPicture, waitForScreen, waitForText } from "./play.mjs";
 import * as screen from "./screen.mjs";
 import {
-  font, openPhone, phones, sleep, tapAt, tapCap, tapEnemies, tapToMenu, waitForEnemy,
+  font, instantTap, openPhone, phones, sleep, tapAt, tapCap, tapEnemies, tapToMenu, waitForEnemy,
 } from "./phone.mjs";
 
 let server;
@@ -66,6 +66,15 @@ describe("the browser build on a phone", () => {
     const { taps, total } = await tapEnemies(page, 12);
     assert.equal(taps, 12, `only ${taps} taps came while their enemy stood on its square`);
     assert.ok(total >= 10, `12 taps on enemies scored ${total}`);
+  });
+
+  test("taps that end before the game reads the mouse again smash their enemies too", async (t) => {
+    const { page } = await phoneGame(t, phones["390 x 844 at 3"]);
+    await tapToMenu(page);
+    await tapCap(page, "J");
+    const { taps, total } = await tapEnemies(page, 6, instantTap);
+    assert.equal(taps, 6, `only ${taps} taps came while their enemy stood on its square`);
+    assert.ok(total >= 5, `6 taps on enemies scored ${total}`);
   });
 
   // Hidden right after a hit, while its sound is fresh: the speaker would not rest yet.

@@ -4,7 +4,9 @@ import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { launch, serve } from "./harness.mjs";
 import { kTimeoutMs, site, waitForPicture } from "./play.mjs";
-import { enterName, namesInTopTen, openPhone, phones, tapAt, tapToMenu } from "./phone.mjs";
+import {
+  enterName, namesInTopTen, openPhone, phones, sleep, tapAt, tapToMenu, typeName, waitForNameInTopTen,
+} from "./phone.mjs";
 
 let server;
 before(async () => {
@@ -84,6 +86,28 @@ describe("the top ten in the browser", () => {
     await enterAndLeave(first, "Cid");
     const names = await topTenOfNewTab(browser);
     assert.deepEqual([...names].sort(), ["Ana", "Bea", "Cid"]);
+  });
+
+  // Another tab holds the table while it saves; this one's save waits for it, or two saves at
+  // once would each write the table without the other's name.
+  test("a name entered while another tab saves is saved after it", async (t) => {
+    const browser = await ownBrowser(t);
+    const other = await browser.newPage();
+    await other.goto(server.url);
+    await other.evaluate(() => new Promise((held) => {
+      navigator.locks.request("zurpiloneros /partida/records.txt", () => new Promise((release) => {
+        window.releaseTable = release;
+        held();
+      }));
+    }));
+    const page = await openPhone(browser, server.url, viewport);
+    await tapToMenu(page);
+    await typeName(page, "Hugo");
+    await sleep(2000);
+    assert.deepEqual(await page.evaluate(() => window.stored), [], "saved while another tab held the table");
+    await other.evaluate(() => window.releaseTable());
+    await waitForNameInTopTen(page, "Hugo");
+    assert.deepEqual(await page.evaluate(() => window.stored), ["records.txt"]);
   });
 
   // A closing page saves at once, without waiting for the lock: it saves the other tab's name too.
