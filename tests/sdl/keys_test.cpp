@@ -41,6 +41,7 @@ std::vector<KeyCase> Cases() {
       {"Insert", {KeyDown(SDLK_INSERT)}, {0, 82}},
       {"Delete", {KeyDown(SDLK_DELETE)}, {0, 83}},
       {"F1", {KeyDown(SDLK_F1)}, {0, 59}},
+      {"F5", {KeyDown(SDLK_F5)}, {0, 63}},
       {"F10", {KeyDown(SDLK_F10)}, {0, 68}},
       {"Alt+X, whose text must not come too", {KeyDown(SDLK_x, KMOD_LALT), Text("x")}, {0, 45}},
       {"Alt+Q", {KeyDown(SDLK_q, KMOD_LALT)}, {0, 16}},
