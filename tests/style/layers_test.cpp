@@ -99,22 +99,16 @@ std::vector<fs::path> IncludesOf(const fs::path& file) {
 }
 
 Includes ReadTree() {
+  std::vector<std::string> tops = {"platform", "tools", "bench", "dist", "tests"};
+  for (const std::string& module : Split(JUEGO_GAME_MODULES, ',')) tops.push_back(module);
   Includes includes;
-  for (const char* top : {"platform", "tools", "bench", "dist", "tests"}) {
+  for (const std::string& top : tops) {
     for (auto it = fs::recursive_directory_iterator(kTop / top);
          it != fs::recursive_directory_iterator(); ++it) {
       if (it->path().filename() == "node_modules") it.disable_recursion_pending();
       const fs::path extension = it->path().extension();
       if (!it->is_regular_file() || (extension != ".cpp" && extension != ".h")) continue;
       const fs::path file = fs::relative(it->path(), kTop);
-      includes[file] = IncludesOf(file);
-    }
-  }
-  for (const std::string& module : Split(JUEGO_GAME_MODULES, ',')) {
-    for (const auto& entry : fs::recursive_directory_iterator(kTop / module)) {
-      const fs::path extension = entry.path().extension();
-      if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h")) continue;
-      const fs::path file = fs::relative(entry.path(), kTop);
       includes[file] = IncludesOf(file);
     }
   }
